@@ -1,0 +1,46 @@
+# Moonleaf: `make run` shows the item in the stand-in Today host, `make test` runs every test.
+SCREEN ?= 240x320
+DPI ?= 96
+TEXT ?= dark
+
+BUILD := build
+NATIVE := $(BUILD)/native
+WIN := $(BUILD)/win
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
+
+.PHONY: all deps native win prefixes test test-native test-wine run format clean
+
+all: native win
+
+deps:
+	@scripts/deps.sh
+
+native: deps
+	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug -DMOONLEAF_SANITIZE=ON >/dev/null
+	@cmake --build $(NATIVE) -j $(JOBS)
+
+win: deps
+	@cmake -S . -B $(WIN) -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+	@cmake --build $(WIN) -j $(JOBS)
+
+prefixes: deps
+	@scripts/wine-prefix.sh $(WINE_SCREENS)
+
+test-native: native
+	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
+
+test-wine: win prefixes
+	@scripts/wine-ctest.sh $(WIN) $(JOBS)
+
+test: test-native test-wine
+
+run: win
+	@scripts/run.sh $(WIN) $(SCREEN) $(DPI) $(TEXT)
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,25 @@
+# Native build: the core, moonleaf-tool and the native tests, with ASan and UBSan when
+# MOONLEAF_SANITIZE is on (make test turns it on).
+option(MOONLEAF_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
+if(MOONLEAF_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_library(moonleaf_core STATIC ${CORE_SOURCES} settings/registry_memory.cpp)
+target_include_directories(moonleaf_core PUBLIC ${CMAKE_SOURCE_DIR})
+
+file(GLOB TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
+add_executable(moonleaf-tool ${TOOL_SOURCES})
+target_link_libraries(moonleaf-tool PRIVATE moonleaf_core)
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+file(GLOB NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
+add_executable(moonleaf_native_tests ${NATIVE_TEST_SOURCES})
+target_link_libraries(moonleaf_native_tests PRIVATE moonleaf_core GTest::gtest_main)
+target_compile_definitions(moonleaf_native_tests PRIVATE
+    MOONLEAF_TOOL="$<TARGET_FILE:moonleaf-tool>"
+    MOONLEAF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(moonleaf_native_tests moonleaf-tool)
+gtest_discover_tests(moonleaf_native_tests DISCOVERY_TIMEOUT 60)

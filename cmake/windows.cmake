@@ -1,0 +1,75 @@
+# Cross build: moonleaf.dll, todayhost.exe, labelsmith.exe and the Wine tests.
+find_program(MAGICK_CONVERT NAMES convert PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
+# Shell sources: the Win32 side of every subsystem folder, without the library entry, which
+# only the DLL carries (the Wine tests link the shell directly and call the entry steps).
+file(GLOB SHELL_SOURCES CONFIGURE_DEPENDS
+    calendar/*_win32.cpp settings/*_win32.cpp item/*_win32.cpp dialogs/*_win32.cpp)
+list(FILTER SHELL_SOURCES EXCLUDE REGEX "dllmain_win32\\.cpp$")
+
+add_library(moonleaf_shell STATIC ${CORE_SOURCES} ${SHELL_SOURCES})
+target_include_directories(moonleaf_shell PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(moonleaf_shell PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(moonleaf_shell PUBLIC comctl32 comdlg32 shell32 ole32 gdi32 user32 advapi32)
+
+# Icons: the committed pixel art (XPM text) becomes .ico at build time.
+file(GLOB ICON_ART CONFIGURE_DEPENDS resources/icons/*.xpm)
+set(ICON_FILES)
+foreach(art ${ICON_ART})
+    get_filename_component(stem ${art} NAME_WE)
+    set(ico ${CMAKE_BINARY_DIR}/icons/${stem}.ico)
+    add_custom_command(OUTPUT ${ico}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+        COMMAND ${MAGICK_CONVERT} ${art} ${ico}
+        DEPENDS ${art} VERBATIM)
+    list(APPEND ICON_FILES ${ico})
+endforeach()
+add_custom_target(moonleaf_icons DEPENDS ${ICON_FILES})
+set(RC_FLAGS "-I${CMAKE_BINARY_DIR}/icons -I${CMAKE_SOURCE_DIR}")
+set_source_files_properties(resources/moonleaf.rc PROPERTIES
+    OBJECT_DEPENDS "${ICON_FILES}" COMPILE_FLAGS "${RC_FLAGS}")
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+add_library(moonleaf SHARED item/dllmain_win32.cpp resources/moonleaf.rc resources/moonleaf.def)
+set_target_properties(moonleaf PROPERTIES PREFIX "" OUTPUT_NAME moonleaf)
+target_link_libraries(moonleaf PRIVATE moonleaf_shell)
+add_dependencies(moonleaf moonleaf_icons)
+
+add_executable(todayhost WIN32 host/todayhost_win32.cpp)
+target_include_directories(todayhost PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(todayhost PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_options(todayhost PRIVATE -municode)
+target_link_libraries(todayhost PRIVATE gdi32 user32 advapi32)
+
+# GoogleTest from Debian's sources, built with the cross compiler.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*.cpp)
+add_executable(moonleaf_wine_tests ${WINE_TEST_SOURCES} resources/moonleaf.rc)
+target_link_libraries(moonleaf_wine_tests PRIVATE moonleaf_shell gtest gtest_main)
+add_dependencies(moonleaf_wine_tests moonleaf moonleaf_icons todayhost)
+# gtest's own headers are not ours to keep warning-free.
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+include(GoogleTest)
+# Every test runs on the default screen; the suites named Screen* run on every device screen,
+# each in the prefix of that screen.
+set(MOONLEAF_DEFAULT_SCREEN "480x640@192")
+set(MOONLEAF_SCREENS "240x320@96;320x240@96;480x640@192;640x480@192")
+gtest_discover_tests(moonleaf_wine_tests
+    TEST_PREFIX "${MOONLEAF_DEFAULT_SCREEN}/"
+    PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_DEFAULT_SCREEN}" RESOURCE_LOCK "${MOONLEAF_DEFAULT_SCREEN}"
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+foreach(screen ${MOONLEAF_SCREENS})
+    if(NOT screen STREQUAL MOONLEAF_DEFAULT_SCREEN)
+        gtest_discover_tests(moonleaf_wine_tests
+            TEST_PREFIX "${screen}/" TEST_FILTER "Screen*"
+            PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${screen}" RESOURCE_LOCK "${screen}"
+            DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+    endif()
+endforeach()

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Makes the Wine prefixes under build/wine, quietly and once: a template booted with wineboot
+# and the Japanese font replacement, then one copy per device screen (WIDTHxHEIGHT@DPI) with a
+# virtual desktop of that size and that many dots per inch. A prefix that is ready is kept.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+root="$top/build/wine"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+mkdir -p "$root"
+
+make_template() {
+    local t="$root/template"
+    [ -f "$t/.moonleaf-ready" ] && return 0
+    rm -rf "$t"
+    export WINEPREFIX="$t"
+    "$wine" wineboot -i >/dev/null 2>&1
+    # CJK glyphs in dialogs, menus and statics: Wine's UI face falls back to IPA P Gothic.
+    "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d IPAPGothic /f >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+    touch "$t/.moonleaf-ready"
+}
+
+make_screen() {
+    local config="$1"
+    local size="${config%@*}" dpi="${config#*@}"
+    case "$size" in *x*) ;; *) echo "wine-prefix: bad screen '$config' (WIDTHxHEIGHT@DPI)" >&2; exit 2 ;; esac
+    local p="$root/$config"
+    [ -f "$p/.moonleaf-ready" ] && return 0
+    rm -rf "$p"
+    cp -a "$root/template" "$p"
+    rm -f "$p/.moonleaf-ready"
+    export WINEPREFIX="$p"
+    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+    touch "$p/.moonleaf-ready"
+}
+
+make_template
+for config in "$@"; do
+    make_screen "$config"
+done

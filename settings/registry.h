@@ -1,0 +1,41 @@
+// The item's own small registry layer: keys below HKEY_LOCAL_MACHINE, opened and closed by every
+// single operation, values read by a size query and then a data read. The Win32 build maps it to
+// the real registry (registry_win32.cpp); the native build keeps an in-memory registry that holds
+// exactly the bytes and types written (registry_memory.cpp).
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t kRegNone = 0;
+constexpr uint32_t kRegSz = 1;
+constexpr uint32_t kRegBinary = 3;
+constexpr uint32_t kRegDword = 4;
+
+// An open key; 0 is no key.
+struct RegKey {
+    uintptr_t handle = 0;
+};
+
+enum class RegStatus {
+    Ok,
+    NotFound, // no such key or value
+    MoreData, // the value is larger than the buffer; its size is reported, nothing is copied
+    Failed,
+};
+
+// Paths are relative to HKEY_LOCAL_MACHINE, components separated by backslashes, compared
+// without regard to ASCII case as the platform does.
+RegStatus regCreateKey(const char16_t* path, RegKey& key); // create-or-open, full access
+RegStatus regOpenKey(const char16_t* path, RegKey& key);
+void regCloseKey(RegKey& key);
+
+// With data null, reports the value's type and size in bytes. Otherwise *size is the capacity
+// of data on entry and the stored size on return; a value larger than the capacity answers
+// MoreData and copies nothing.
+RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data,
+                        uint32_t* size);
+RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data,
+                      uint32_t size);
+RegStatus regDeleteValue(RegKey key, const char16_t* name);
+// Deletes a key that has no subkeys.
+RegStatus regDeleteKey(const char16_t* path);

@@ -1,0 +1,259 @@
+#include "settings/registry.h"
+#include "settings/registry_memory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct MemoryKey {
+    std::u16string path; // as first created
+    std::vector<std::pair<std::u16string, MemoryValue>> values;
+};
+
+struct MemoryRegistry {
+    std::map<std::u16string, MemoryKey> keys; // by folded path
+    std::map<uintptr_t, std::u16string> open; // handle -> folded path
+    uintptr_t nextHandle = 1;
+    bool failOpens = false;
+};
+
+MemoryRegistry& registry() {
+    static MemoryRegistry r;
+    return r;
+}
+
+std::u16string fold(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& ch : out) {
+        if (ch >= u'A' && ch <= u'Z') {
+            ch = static_cast<char16_t>(ch - u'A' + u'a');
+        }
+    }
+    return out;
+}
+
+// Drops empty components so that "a\\b\\" and "a\\\\b" name the key a\b.
+std::u16string normalise(std::u16string_view path) {
+    std::u16string out;
+    size_t i = 0;
+    while (i < path.size()) {
+        size_t j = path.find(u'\\', i);
+        if (j == std::u16string_view::npos) {
+            j = path.size();
+        }
+        if (j > i) {
+            if (!out.empty()) {
+                out += u'\\';
+            }
+            out.append(path.substr(i, j - i));
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
+MemoryKey* findKey(uintptr_t handle) {
+    auto& r = registry();
+    auto h = r.open.find(handle);
+    if (h == r.open.end()) {
+        return nullptr;
+    }
+    auto k = r.keys.find(h->second);
+    return k == r.keys.end() ? nullptr : &k->second;
+}
+
+std::pair<std::u16string, MemoryValue>* findValue(MemoryKey& key, const char16_t* name) {
+    std::u16string folded = fold(name ? name : u"");
+    for (auto& entry : key.values) {
+        if (fold(entry.first) == folded) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+RegStatus openHandle(const std::u16string& folded, RegKey& key) {
+    auto& r = registry();
+    key.handle = r.nextHandle++;
+    r.open[key.handle] = folded;
+    return RegStatus::Ok;
+}
+
+} // namespace
+
+RegStatus regCreateKey(const char16_t* path, RegKey& key) {
+    key.handle = 0;
+    auto& r = registry();
+    if (r.failOpens || path == nullptr) {
+        return RegStatus::Failed;
+    }
+    std::u16string full = normalise(path);
+    if (full.empty()) {
+        return RegStatus::Failed;
+    }
+    // Create every missing key along the path, as the platform does.
+    size_t pos = 0;
+    while (true) {
+        size_t next = full.find(u'\\', pos);
+        std::u16string prefix = full.substr(0, next);
+        std::u16string folded = fold(prefix);
+        if (r.keys.find(folded) == r.keys.end()) {
+            r.keys[folded].path = prefix;
+        }
+        if (next == std::u16string::npos) {
+            return openHandle(folded, key);
+        }
+        pos = next + 1;
+    }
+}
+
+RegStatus regOpenKey(const char16_t* path, RegKey& key) {
+    key.handle = 0;
+    auto& r = registry();
+    if (r.failOpens || path == nullptr) {
+        return RegStatus::Failed;
+    }
+    std::u16string folded = fold(normalise(path));
+    if (r.keys.find(folded) == r.keys.end()) {
+        return RegStatus::NotFound;
+    }
+    return openHandle(folded, key);
+}
+
+void regCloseKey(RegKey& key) {
+    registry().open.erase(key.handle);
+    key.handle = 0;
+}
+
+RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data,
+                        uint32_t* size) {
+    MemoryKey* k = findKey(key.handle);
+    if (k == nullptr) {
+        return RegStatus::Failed;
+    }
+    auto* entry = findValue(*k, name);
+    if (entry == nullptr) {
+        return RegStatus::NotFound;
+    }
+    const MemoryValue& v = entry->second;
+    if (type != nullptr) {
+        *type = v.type;
+    }
+    uint32_t stored = static_cast<uint32_t>(v.bytes.size());
+    if (data == nullptr) {
+        if (size != nullptr) {
+            *size = stored;
+        }
+        return RegStatus::Ok;
+    }
+    if (size == nullptr) {
+        return RegStatus::Failed;
+    }
+    uint32_t capacity = *size;
+    *size = stored;
+    if (stored > capacity) {
+        return RegStatus::MoreData;
+    }
+    if (stored > 0) {
+        std::memcpy(data, v.bytes.data(), stored);
+    }
+    return RegStatus::Ok;
+}
+
+RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data,
+                      uint32_t size) {
+    MemoryKey* k = findKey(key.handle);
+    if (k == nullptr || (data == nullptr && size > 0)) {
+        return RegStatus::Failed;
+    }
+    MemoryValue v;
+    v.type = type;
+    if (size > 0) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        v.bytes.assign(bytes, bytes + size);
+    }
+    if (auto* entry = findValue(*k, name)) {
+        entry->second = std::move(v);
+    } else {
+        k->values.emplace_back(name ? name : u"", std::move(v));
+    }
+    return RegStatus::Ok;
+}
+
+RegStatus regDeleteValue(RegKey key, const char16_t* name) {
+    MemoryKey* k = findKey(key.handle);
+    if (k == nullptr) {
+        return RegStatus::Failed;
+    }
+    auto* entry = findValue(*k, name);
+    if (entry == nullptr) {
+        return RegStatus::NotFound;
+    }
+    k->values.erase(k->values.begin() + (entry - k->values.data()));
+    return RegStatus::Ok;
+}
+
+RegStatus regDeleteKey(const char16_t* path) {
+    auto& r = registry();
+    if (path == nullptr) {
+        return RegStatus::Failed;
+    }
+    std::u16string folded = fold(normalise(path));
+    auto k = r.keys.find(folded);
+    if (k == r.keys.end()) {
+        return RegStatus::NotFound;
+    }
+    std::u16string below = folded + u'\\';
+    for (const auto& [other, unused] : r.keys) {
+        if (other.compare(0, below.size(), below) == 0) {
+            return RegStatus::Failed;
+        }
+    }
+    r.keys.erase(k);
+    return RegStatus::Ok;
+}
+
+void memoryRegistryReset() {
+    auto& r = registry();
+    r.keys.clear();
+    r.open.clear();
+    r.nextHandle = 1;
+    r.failOpens = false;
+}
+
+void memoryRegistryFailOpens(bool fail) {
+    registry().failOpens = fail;
+}
+
+bool memoryKeyExists(const std::u16string& path) {
+    return registry().keys.count(fold(normalise(path))) != 0;
+}
+
+const MemoryValue* memoryValue(const std::u16string& path, const std::u16string& name) {
+    auto& r = registry();
+    auto k = r.keys.find(fold(normalise(path)));
+    if (k == r.keys.end()) {
+        return nullptr;
+    }
+    auto* entry = findValue(k->second, name.c_str());
+    return entry ? &entry->second : nullptr;
+}
+
+std::vector<std::u16string> memorySubkeys(const std::u16string& path) {
+    std::u16string below = fold(normalise(path)) + u'\\';
+    std::vector<std::u16string> names;
+    for (const auto& [folded, key] : registry().keys) {
+        if (folded.compare(0, below.size(), below) == 0 &&
+            folded.find(u'\\', below.size()) == std::u16string::npos) {
+            names.push_back(key.path.substr(below.size()));
+        }
+    }
+    return names;
+}
+
+int memoryOpenKeyCount() {
+    return static_cast<int>(registry().open.size());
+}
