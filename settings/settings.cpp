@@ -1,6 +1,10 @@
 #include "settings/settings.h"
 
-// Loading and saving fill in with the value table; until then the groups keep their values.
+// Interim: the groups keep their values until the value table lands.
 void loadSettingsGroup(Settings&, SettingsGroup) {}
-void saveSettingsGroup(const Settings&, SettingsGroup) {}
+void saveSettingsGroup(Settings&, SettingsGroup) {}
 void loadCategoryNames(Settings&) {}
+void loadAllSettingsAtCreation(Settings&) {}
+void applyThemeColours(Settings&, uint32_t) {}
+void resetDayColours(Settings&, uint32_t) {}
+void pickDayColour(Settings&, DayColourRow, uint32_t) {}
