@@ -1,13 +1,19 @@
 // moonleaf-tool: the item's rules on the command line, without a device.
+#include "tools/tool_commands.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr const char* kVersion = "moonleaf-tool 0.1";
-
 void printUsage(FILE* out) {
-    std::fputs("usage: moonleaf-tool [--help] [--version] COMMAND [ARGS]\n", out);
+    std::fputs("usage: moonleaf-tool [--help] [--version] COMMAND [ARGS]\n"
+               "\n"
+               "commands:\n"
+               "  holidays   list the holidays of the built-in rules for a range of years\n"
+               "\n"
+               "Run 'moonleaf-tool COMMAND --help' for the arguments of a command.\n",
+               out);
 }
 
 } // namespace
@@ -15,7 +21,7 @@ void printUsage(FILE* out) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         printUsage(stderr);
-        return 2;
+        return kUsageError;
     }
     const char* command = argv[1];
     if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
@@ -23,9 +29,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(command, "--version") == 0) {
-        std::printf("%s\n", kVersion);
+        std::printf("%s\n", kToolVersion);
         return 0;
     }
+    if (std::strcmp(command, "holidays") == 0) {
+        return runHolidaysCommand(argc - 1, argv + 1);
+    }
     std::fprintf(stderr, "moonleaf-tool: unknown command '%s'\n", command);
-    return 2;
+    std::fputs("Try 'moonleaf-tool --help'.\n", stderr);
+    return kUsageError;
 }

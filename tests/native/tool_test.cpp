@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct ToolRun {
+    int status = -1; // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string shellQuoted(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+// Runs moonleaf-tool with the arguments, stdout to `redirect` when one is given.
+ToolRun runTool(std::vector<std::string> args, const std::string& redirect = "") {
+    std::string errPath = testing::TempDir() + "moonleaf_tool_err_" + std::to_string(getpid());
+    std::string command = shellQuoted(MOONLEAF_TOOL);
+    for (const std::string& arg : args) {
+        command += " " + shellQuoted(arg);
+    }
+    if (!redirect.empty()) {
+        command += " >" + redirect;
+    }
+    command += " 2>" + shellQuoted(errPath);
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot start " << command;
+        return run;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.out.append(buffer, n);
+    }
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errFile(errPath, std::ios::binary);
+    std::stringstream err;
+    err << errFile.rdbuf();
+    run.err = err.str();
+    std::remove(errPath.c_str());
+    return run;
+}
+
+int countOf(const std::string& text, const std::string& piece) {
+    int count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(ToolHolidays, JapanWorkedYear) {
+    ToolRun run = runTool({"holidays", "--country", "jp", "2008"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "2008-01-01\tNew Year's Day\n"
+                       "2008-01-14\tComing-of-Age Day\n"
+                       "2008-02-11\tNational Foundation Day\n"
+                       "2008-03-20\tVernal equinox\n"
+                       "2008-04-29\tShowa Day\n"
+                       "2008-05-03\tConstitution Memorial Day\n"
+                       "2008-05-04\tGreenery Day\n"
+                       "2008-05-05\tChildren's Day\n"
+                       "2008-05-06\tObserved\n"
+                       "2008-07-21\tMarine Day\n"
+                       "2008-09-15\tRespect-for-the-Aged Day\n"
+                       "2008-09-23\tAutumnal equinox\n"
+                       "2008-10-13\tHealth and Sports Day\n"
+                       "2008-11-03\tCulture Day\n"
+                       "2008-11-23\tLabor Thanksgiving Day\n"
+                       "2008-11-24\tObserved\n"
+                       "2008-12-23\tThe Emperor's Birthday\n");
+}
+
+TEST(ToolHolidays, UnitedStatesWorkedYear) {
+    ToolRun run = runTool({"holidays", "--country=us", "2008"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "2008-01-01\tNew Year's Day\n"
+                       "2008-01-21\tMartin Luther King Day\n"
+                       "2008-02-18\tPresidents Day\n"
+                       "2008-05-26\tMemorial Day\n"
+                       "2008-07-04\tIndependence Day\n"
+                       "2008-09-01\tLabor Day\n"
+                       "2008-10-13\tColumbus Day\n"
+                       "2008-11-11\tVeterans Day\n"
+                       "2008-11-27\tThanksgiving Day\n"
+                       "2008-12-25\tChristmas Day\n");
+}
+
+TEST(ToolHolidays, RangesJoinTheYearsInOrder) {
+    ToolRun y2009 = runTool({"holidays", "--country", "us", "2009"});
+    ToolRun y2010 = runTool({"holidays", "--country", "us", "2010"});
+    ToolRun both = runTool({"holidays", "2009", "2010", "--country", "us"});
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.out, y2009.out + y2010.out);
+    EXPECT_EQ(runTool({"holidays", "--country", "us", "2009", "2009"}).out, y2009.out);
+    EXPECT_NE(countOf(y2009.out, "2009-01-20\tInauguration Day\n"), 0);
+    EXPECT_NE(countOf(y2010.out, "2010-12-31\tObserved\n"), 0);
+
+    // A day matching two rules is listed once, under the first.
+    ToolRun y2025 = runTool({"holidays", "--country", "us", "2025"});
+    EXPECT_EQ(countOf(y2025.out, "2025-01-20"), 1);
+    EXPECT_EQ(countOf(y2025.out, "2025-01-20\tMartin Luther King Day\n"), 1);
+
+    // The Japanese rules stop after 2100; the United States rules do not.
+    ToolRun jpEnd = runTool({"holidays", "--country", "jp", "2100", "2101"});
+    EXPECT_EQ(jpEnd.status, 0);
+    EXPECT_EQ(jpEnd.out, runTool({"holidays", "--country", "jp", "2100"}).out);
+    EXPECT_EQ(countOf(jpEnd.out, "\n"), 16);
+    ToolRun jpLate = runTool({"holidays", "--country", "jp", "2101"});
+    EXPECT_EQ(jpLate.status, 0);
+    EXPECT_EQ(jpLate.out, "");
+    EXPECT_EQ(jpLate.err, "");
+    EXPECT_EQ(countOf(runTool({"holidays", "--country", "us", "2101"}).out,
+                      "2101-01-01\tNew Year's Day\n"),
+              1);
+}
+
+TEST(ToolHolidays, WeekdaysHoldAtBothEndsOfTheYearRange) {
+    // 1 January of year 1 was a Monday and 31 December 9999 a Friday: the third Monday of January
+    // of year 1 is the 15th, Thanksgiving of 9999 the 25th, and Christmas Eve 9999 an Observed
+    // Friday; the walk from its known month has to reach both ends with the right weekdays.
+    ToolRun first = runTool({"holidays", "--country", "us", "1"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_NE(countOf(first.out, "0001-01-01\tNew Year's Day\n"), 0);
+    EXPECT_NE(countOf(first.out, "0001-01-15\tMartin Luther King Day\n"), 0);
+    EXPECT_NE(countOf(first.out, "0001-01-20\tInauguration Day\n"), 0);
+    ToolRun last = runTool({"holidays", "--country", "us", "9999"});
+    EXPECT_EQ(last.status, 0);
+    EXPECT_NE(countOf(last.out, "9999-11-25\tThanksgiving Day\n"), 0);
+    EXPECT_NE(countOf(last.out, "9999-12-24\tObserved\n"), 0);
+    EXPECT_NE(countOf(last.out, "9999-12-31\tObserved\n"), 0);
+    ToolRun all = runTool({"holidays", "--country", "us", "1", "9999"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.out.substr(0, first.out.size()), first.out);
+    EXPECT_EQ(all.out.substr(all.out.size() - last.out.size()), last.out);
+    EXPECT_EQ(countOf(all.out, "\tThanksgiving Day\n"), 9999);
+}
+
+TEST(ToolHolidays, BadArgumentsAreErrorsWithoutOutput) {
+    struct Case {
+        std::vector<std::string> args;
+    } cases[] = {
+        {{"holidays"}},
+        {{"holidays", "2008"}},
+        {{"holidays", "--country"}},
+        {{"holidays", "--country", "us"}},
+        {{"holidays", "--country", "fr", "2008"}},
+        {{"holidays", "--country", "US", "2008"}},
+        {{"holidays", "--country=", "2008"}},
+        {{"holidays", "--country", "us", "--country", "jp", "2008"}},
+        {{"holidays", "--country", "us", "0"}},
+        {{"holidays", "--country", "us", "10000"}},
+        {{"holidays", "--country", "us", "2008", "10000"}},
+        {{"holidays", "--country", "us", "99999999999999999999"}},
+        {{"holidays", "--country", "us", "2009", "2008"}},
+        {{"holidays", "--country", "us", "20x8"}},
+        {{"holidays", "--country", "us", "2008.0"}},
+        {{"holidays", "--country", "us", ""}},
+        {{"holidays", "--country", "us", "+2008"}},
+        {{"holidays", "--country", "us", "-2008"}},
+        {{"holidays", "--country", "us", " 2008"}},
+        {{"holidays", "--country", "us", "2008", "2009", "2010"}},
+        {{"holidays", "--colour", "us", "2008"}},
+        {{"holidays", "-x", "--country", "us", "2008"}},
+        {{"holiday", "--country", "us", "2008"}},
+        {{}},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            shown += " [" + arg + "]";
+        }
+        SCOPED_TRACE(shown);
+        ToolRun run = runTool(c.args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.status, -1); // an error exit, not a crash
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+    }
+}
+
+TEST(ToolHolidays, OptionsEndAtDoubleDash) {
+    ToolRun run = runTool({"holidays", "--country", "jp", "--", "2008"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, runTool({"holidays", "--country", "jp", "2008"}).out);
+    ToolRun dashed = runTool({"holidays", "--", "--country", "jp", "2008"});
+    EXPECT_NE(dashed.status, 0);
+    EXPECT_EQ(dashed.out, "");
+}
+
+TEST(ToolHolidays, FailedWriteIsAnError) {
+    // Both when the output fills the buffer on the way and when only the last flush fails.
+    for (const char* to : {"9999", "1"}) {
+        ToolRun run = runTool({"holidays", "--country", "us", "1", to}, "/dev/full");
+        EXPECT_NE(run.status, 0) << to;
+        EXPECT_NE(run.status, -1) << to;
+        EXPECT_NE(run.err, "") << to;
+    }
+}
+
+TEST(Tool, HelpAndVersion) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* starts;
+    } cases[] = {
+        {{"--help"}, "usage: moonleaf-tool "},
+        {{"-h"}, "usage: moonleaf-tool "},
+        {{"--version"}, "moonleaf-tool "},
+        {{"holidays", "--help"}, "usage: moonleaf-tool holidays "},
+        {{"holidays", "-h"}, "usage: moonleaf-tool holidays "},
+        {{"holidays", "--country", "us", "--help"}, "usage: moonleaf-tool holidays "},
+        {{"holidays", "--version"}, "moonleaf-tool "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.args.begin());
+        ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind(c.starts, 0), 0u) << run.out;
+        EXPECT_EQ(run.out.back(), '\n');
+    }
+    EXPECT_NE(countOf(runTool({"--help"}).out, "holidays"), 0);
+    EXPECT_NE(countOf(runTool({"holidays", "--help"}).out, "--country us|jp"), 0);
+    EXPECT_EQ(runTool({"--version"}).out, runTool({"holidays", "--version"}).out);
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+// The commands of moonleaf-tool. Each takes the command line from its own name on (argv[0] is
+// the command's name), writes its results to stdout and its errors to stderr, and returns the
+// exit status.
+#pragma once
+
+inline constexpr const char* kToolVersion = "moonleaf-tool 0.1";
+
+// Exit status of a command line that cannot be run as given.
+inline constexpr int kUsageError = 2;
+
+int runHolidaysCommand(int argc, char** argv);
