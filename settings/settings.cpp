@@ -1,10 +1,187 @@
 #include "settings/settings.h"
 
-// Interim: the groups keep their values until the value table lands.
-void loadSettingsGroup(Settings&, SettingsGroup) {}
-void saveSettingsGroup(Settings&, SettingsGroup) {}
-void loadCategoryNames(Settings&) {}
-void loadAllSettingsAtCreation(Settings&) {}
-void applyThemeColours(Settings&, uint32_t) {}
-void resetDayColours(Settings&, uint32_t) {}
-void pickDayColour(Settings&, DayColourRow, uint32_t) {}
+#include "settings/registry.h"
+#include "settings/value_table.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A value larger than this is not read at all (left as if absent); everything of a sensible size
+// is read whole and then cut to the buffer it belongs in.
+constexpr uint32_t kMaxValueBytes = 64 * 1024;
+
+// Reads the whole value: a size query, then the data. False when the value is absent, larger
+// than kMaxValueBytes, or changed size between the two queries.
+bool readValueBytes(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes) {
+    uint32_t type = kRegNone;
+    uint32_t size = 0;
+    if (regQueryValue(key, name, &type, nullptr, &size) != RegStatus::Ok || size > kMaxValueBytes) {
+        return false;
+    }
+    bytes.assign(size, 0);
+    if (size == 0) {
+        return true;
+    }
+    uint32_t got = size;
+    if (regQueryValue(key, name, &type, bytes.data(), &got) != RegStatus::Ok || got > size) {
+        return false;
+    }
+    bytes.resize(got);
+    return true;
+}
+
+// Copies stored bytes as UTF-16 text (whatever the registry type; an odd last byte is dropped)
+// into a buffer of capacity characters: at most capacity - 1 characters, the rest nulls.
+void copyText(const std::vector<uint8_t>& bytes, char16_t* buffer, int capacity) {
+    std::size_t characters = bytes.size() / 2;
+    if (characters > static_cast<std::size_t>(capacity - 1)) {
+        characters = static_cast<std::size_t>(capacity - 1);
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(capacity); ++i) {
+        buffer[i] =
+            i < characters ? static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)) : u'\0';
+    }
+}
+
+// The stored bytes as a little-endian 32-bit number: the first 4 bytes of a longer value,
+// a shorter one zero-extended.
+uint32_t storedNumber(const std::vector<uint8_t>& bytes) {
+    uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes.size() && i < 4; ++i) {
+        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    }
+    return value;
+}
+
+void writeNumber(RegKey key, const char16_t* name, uint32_t value) {
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    regSetValue(key, name, kRegDword, bytes, sizeof bytes);
+}
+
+void writeText(RegKey key, const char16_t* name, ValueForm form, const ValueText& text) {
+    const int characters = writtenCharacters(form, text);
+    uint8_t bytes[2 * kValueTextCapacity];
+    for (int i = 0; i < characters; ++i) {
+        bytes[2 * i] = static_cast<uint8_t>(text.text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8_t>(text.text[i] >> 8);
+    }
+    regSetValue(key, name, kRegSz, bytes, static_cast<uint32_t>(2 * characters));
+}
+
+bool isText(ValueForm form) {
+    return form == ValueForm::DigitText || form == ValueForm::TwoDigitText ||
+           form == ValueForm::Switch;
+}
+
+} // namespace
+
+void loadSettingsGroup(Settings& settings, SettingsGroup group) {
+    RegKey key;
+    if (regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    const std::span<const SettingValue> rows = settingValuesOf(group);
+    for (const SettingValue& row : rows) {
+        if (!readValueBytes(key, row.name, bytes)) {
+            continue;
+        }
+        if (isText(row.form)) {
+            ValueText& text = settings.texts.*row.text;
+            copyText(bytes, text.text, kValueTextCapacity);
+        } else if (row.form == ValueForm::Colour) {
+            *row.colour(settings) = storedNumber(bytes);
+        } else {
+            *row.number(settings) = static_cast<int32_t>(storedNumber(bytes));
+        }
+    }
+    regCloseKey(key);
+    for (const SettingValue& row : rows) {
+        if (isText(row.form)) {
+            applyTextLoadRule(row, settings.texts.*row.text, settings);
+        } else if (row.load == LoadRule::StoredWithFlag) {
+            *row.flag(settings) = *row.number(settings) != 0;
+        }
+    }
+}
+
+void saveSettingsGroup(Settings& settings, SettingsGroup group) {
+    RegKey key;
+    if (regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
+        return;
+    }
+    for (const SettingValue& row : settingValuesOf(group)) {
+        if (isText(row.form)) {
+            ValueText& text = settings.texts.*row.text;
+            formSaveText(row, settings, text);
+            writeText(key, row.name, row.form, text);
+        } else if (row.form == ValueForm::Colour) {
+            writeNumber(key, row.name, *row.colour(settings));
+        } else {
+            writeNumber(key, row.name, static_cast<uint32_t>(*row.number(settings)));
+        }
+    }
+    regCloseKey(key);
+}
+
+void loadCategoryNames(Settings& settings) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < kCategoryCount; ++i) {
+        RegKey key;
+        if (regCreateKey(kCategoryKeyPaths[i], key) != RegStatus::Ok) {
+            continue;
+        }
+        const bool found = readValueBytes(key, kCategoryNameValues[i], bytes);
+        regCloseKey(key);
+        if (found) {
+            copyText(bytes, settings.categories[i].name, kCategoryNameCapacity);
+        }
+    }
+}
+
+void loadAllSettingsAtCreation(Settings& settings) {
+    loadSettingsGroup(settings, SettingsGroup::Main);
+    loadSettingsGroup(settings, SettingsGroup::Position);
+    loadCategoryNames(settings);
+    loadSettingsGroup(settings, SettingsGroup::Category);
+    loadSettingsGroup(settings, SettingsGroup::Appointment);
+    loadSettingsGroup(settings, SettingsGroup::AppointmentPosition);
+    loadSettingsGroup(settings, SettingsGroup::PastDay);
+    loadSettingsGroup(settings, SettingsGroup::Height);
+}
+
+void applyThemeColours(Settings& settings, uint32_t todayTextColour) {
+    bool anyOn = false;
+    for (const DayColourRowFields& row : kDayColourRows) {
+        if (!(settings.*row.useTheme)) {
+            continue;
+        }
+        anyOn = true;
+        settings.*row.dark = row.background ? row.defaultDark : todayTextColour;
+        settings.*row.notDark = row.background ? row.defaultNotDark : todayTextColour;
+    }
+    if (anyOn) {
+        saveSettingsGroup(settings, SettingsGroup::Main);
+    }
+}
+
+void resetDayColours(Settings& settings, uint32_t todayTextColour) {
+    for (const DayColourRowFields& row : kDayColourRows) {
+        settings.*row.dark = row.background ? row.defaultDark : todayTextColour;
+        settings.*row.notDark = row.background ? row.defaultNotDark : todayTextColour;
+        settings.*row.useTheme = true;
+    }
+}
+
+void pickDayColour(Settings& settings, DayColourRow row, uint32_t colour) {
+    const DayColourRowFields& fields = kDayColourRows[static_cast<int>(row)];
+    settings.*fields.dark = colour;
+    settings.*fields.notDark = colour;
+    settings.*fields.useTheme = false;
+    saveSettingsGroup(settings, SettingsGroup::Main);
+}
