@@ -41,7 +41,7 @@ add_executable(todayhost WIN32 host/todayhost_win32.cpp)
 target_include_directories(todayhost PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(todayhost PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_options(todayhost PRIVATE -municode)
-target_link_libraries(todayhost PRIVATE gdi32 user32 advapi32)
+target_link_libraries(todayhost PRIVATE gdi32 user32 advapi32 shell32)
 
 # GoogleTest from Debian's sources, built with the cross compiler.
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)

@@ -1,0 +1,433 @@
+// todayhost: a stand-in for the device's Today screen. It finds the custom items registered under
+// HKLM\Software\Microsoft\Today\Items the way the device does, loads each library, asks it for its
+// window by ordinal 240, stacks the windows by their reported heights, polls them for a refresh,
+// answers their colour queries from its theme and paints the Today background under them.
+//
+// Options:
+//   --poll MS          refresh-query interval (default 2000)
+//   --ready-delay MS   delay before the shell-ready event is set (default 500)
+//   --text dark|light  the theme's text colour (default dark: black text on a light background)
+//   --report FILE      append one line per event (loads, queries, backgrounds) to FILE
+//   --quit-after MS    close the host after MS milliseconds
+#include "platform/today.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <iterator>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
+constexpr wchar_t kHostClass[] = L"MoonleafTodayHost";
+constexpr int kTopBarHeight96 = 26; // at 96 dots per inch
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT_PTR kReadyTimer = 2;
+constexpr UINT_PTR kQuitTimer = 3;
+
+struct HostedItem {
+    std::wstring name;
+    DWORD order = 0;
+    HMODULE library = nullptr;
+    TODAYLISTITEM listItem{};
+};
+
+struct Theme {
+    COLORREF text;
+    COLORREF top;    // background colour at the top of the screen
+    COLORREF bottom; // and at the bottom
+    COLORREF bar;
+};
+
+constexpr Theme kDarkText = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(196, 216, 240), RGB(16, 40, 96)};
+constexpr Theme kLightText = {RGB(255, 255, 255), RGB(40, 64, 120), RGB(8, 16, 40), RGB(0, 0, 0)};
+
+struct Host {
+    HWND window = nullptr;
+    Theme theme = kDarkText;
+    UINT pollMs = 2000;
+    UINT readyDelayMs = 500;
+    UINT quitAfterMs = 0;
+    std::wstring reportPath;
+    HANDLE shellReady = nullptr;
+    std::vector<HostedItem> items;
+};
+
+Host g_host;
+
+void report(const char* format, ...) {
+    if (g_host.reportPath.empty()) {
+        return;
+    }
+    FILE* file = _wfopen(g_host.reportPath.c_str(), L"a");
+    if (file == nullptr) {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(file, format, args);
+    va_end(args);
+    std::fputc('\n', file);
+    std::fclose(file);
+}
+
+std::string narrow(const std::wstring& text) {
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(bytes > 0 ? static_cast<size_t>(bytes - 1) : 0, '\0');
+    if (bytes > 1) {
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), bytes, nullptr, nullptr);
+    }
+    return out;
+}
+
+bool readDword(HKEY key, const wchar_t* name, DWORD& value) {
+    DWORD type = 0;
+    DWORD size = sizeof(value);
+    DWORD read = 0;
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&read), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(read)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool readText(HKEY key, const wchar_t* name, wchar_t* buffer, DWORD capacity) {
+    DWORD type = 0;
+    DWORD size = (capacity - 1) * sizeof(wchar_t);
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+            ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        return false;
+    }
+    buffer[size / sizeof(wchar_t)] = L'\0';
+    return true;
+}
+
+// Custom items (Type 4) that are enabled, in their Order.
+void findItems() {
+    HKEY items = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItemsKey, 0, KEY_READ, &items) != ERROR_SUCCESS) {
+        report("items none");
+        return;
+    }
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD length = static_cast<DWORD>(std::size(name));
+        if (RegEnumKeyExW(items, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        HKEY itemKey = nullptr;
+        if (RegOpenKeyExW(items, name, 0, KEY_READ, &itemKey) != ERROR_SUCCESS) {
+            continue;
+        }
+        DWORD type = 0;
+        DWORD enabled = 1;
+        DWORD order = 0;
+        HostedItem item;
+        bool custom = readDword(itemKey, L"Type", type) && type == tlitCustom;
+        readDword(itemKey, L"Enabled", enabled);
+        readDword(itemKey, L"Order", order);
+        bool hasLibrary = readText(itemKey, L"DLL", item.listItem.szDLLPath, MAX_PATH);
+        RegCloseKey(itemKey);
+        if (!custom || enabled == 0 || !hasLibrary) {
+            continue;
+        }
+        item.name = name;
+        item.order = order;
+        lstrcpynW(item.listItem.szName, name, MAX_ITEMNAME);
+        item.listItem.tlit = tlitCustom;
+        item.listItem.dwOrder = order;
+        item.listItem.fEnabled = TRUE;
+        g_host.items.push_back(item);
+    }
+    RegCloseKey(items);
+    std::stable_sort(g_host.items.begin(), g_host.items.end(),
+                     [](const HostedItem& a, const HostedItem& b) { return a.order < b.order; });
+}
+
+void loadItems() {
+    for (HostedItem& item : g_host.items) {
+        std::string name = narrow(item.name);
+        item.library = LoadLibraryW(item.listItem.szDLLPath);
+        if (item.library == nullptr) {
+            report("load %s failed %lu", name.c_str(), GetLastError());
+            continue;
+        }
+        auto initialize = reinterpret_cast<PFNCUSTOMINITIALIZEITEM>(reinterpret_cast<void*>(
+            GetProcAddress(item.library, MAKEINTRESOURCEA(TODAY_INITIALIZE_ORDINAL))));
+        if (initialize == nullptr) {
+            report("load %s no-entry", name.c_str());
+            continue;
+        }
+        item.listItem.hinstDLL = item.library;
+        item.listItem.hwndCustom = initialize(&item.listItem, g_host.window);
+        report("load %s %s", name.c_str(), item.listItem.hwndCustom ? "window" : "no-window");
+    }
+}
+
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) {
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi;
+}
+
+int topBarHeight() {
+    return MulDiv(kTopBarHeight96, screenDpi(), 96);
+}
+
+void layoutItems() {
+    RECT client;
+    GetClientRect(g_host.window, &client);
+    int y = topBarHeight();
+    for (HostedItem& item : g_host.items) {
+        if (item.listItem.hwndCustom == nullptr) {
+            continue;
+        }
+        int height = static_cast<int>(item.listItem.cyp);
+        SetWindowPos(item.listItem.hwndCustom, nullptr, 0, y, client.right, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        y += height;
+    }
+}
+
+void pollItems() {
+    bool changed = false;
+    for (HostedItem& item : g_host.items) {
+        if (item.listItem.hwndCustom == nullptr) {
+            continue;
+        }
+        LRESULT answer = SendMessageW(item.listItem.hwndCustom, WM_TODAYCUSTOM_QUERYREFRESHCACHE,
+                                      reinterpret_cast<WPARAM>(&item.listItem), 0);
+        report("query %s %s cyp=%lu", narrow(item.name).c_str(), answer ? "TRUE" : "FALSE",
+               item.listItem.cyp);
+        if (answer) {
+            changed = true;
+            InvalidateRect(item.listItem.hwndCustom, nullptr, TRUE);
+        }
+    }
+    if (changed) {
+        layoutItems();
+    }
+}
+
+COLORREF blend(COLORREF a, COLORREF b, int numerator, int denominator) {
+    auto mix = [&](int x, int y) { return x + (y - x) * numerator / denominator; };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
+               mix(GetBValue(a), GetBValue(b)));
+}
+
+// The Today background: a vertical gradient over the whole host window. rect is in dc's
+// coordinates, which start hostY pixels below the top of the host window.
+void paintBackground(HDC dc, const RECT& rect, int hostY) {
+    RECT client;
+    GetClientRect(g_host.window, &client);
+    int height = std::max<int>(1, client.bottom);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        int position = std::clamp(y + hostY, 0, height);
+        HBRUSH brush =
+            CreateSolidBrush(blend(g_host.theme.top, g_host.theme.bottom, position, height));
+        RECT line = {rect.left, y, rect.right, y + 1};
+        FillRect(dc, &line, brush);
+        DeleteObject(brush);
+    }
+}
+
+void paintTopBar(HDC dc) {
+    RECT client;
+    GetClientRect(g_host.window, &client);
+    int height = topBarHeight();
+    RECT bar = {0, 0, client.right, height};
+    HBRUSH brush = CreateSolidBrush(g_host.theme.bar);
+    FillRect(dc, &bar, brush);
+    DeleteObject(brush);
+    // The device's title bar in its Japanese face: the start menu's caption and the clock.
+    HFONT font = CreateFontW(-MulDiv(9, screenDpi(), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH, L"MS UI Gothic");
+    HGDIOBJ previous = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    RECT text = {6, 0, client.right - 6, height};
+    DrawTextW(dc, L"スタート", -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t clock[32];
+    swprintf(clock, std::size(clock), L"%u月%u日 %02u:%02u", now.wMonth, now.wDay, now.wHour,
+             now.wMinute);
+    DrawTextW(dc, clock, -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+}
+
+LRESULT drawWatermark(const TODAYDRAWWATERMARKINFO* info) {
+    if (info == nullptr || info->hdc == nullptr) {
+        return FALSE;
+    }
+    POINT origin = {0, 0};
+    if (info->hwnd != nullptr) {
+        MapWindowPoints(info->hwnd, g_host.window, &origin, 1);
+    }
+    paintBackground(info->hdc, info->rc, origin.y);
+    report("watermark %ld %ld %ld %ld y=%ld", info->rc.left, info->rc.top, info->rc.right,
+           info->rc.bottom, origin.y);
+    return TRUE;
+}
+
+LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_host.window == nullptr) {
+        g_host.window = window; // messages of the creation itself come before it returns
+    }
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(window, &client);
+        paintBackground(reinterpret_cast<HDC>(wParam), client, 0);
+        return TRUE;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        paintTopBar(dc);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case TODAYM_GETCOLOR:
+        return g_host.theme.text; // text, and the highlight colours alike
+    case TODAYM_DRAWWATERMARK:
+        return drawWatermark(reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam));
+    case WM_TIMER:
+        if (wParam == kPollTimer) {
+            pollItems();
+        } else if (wParam == kReadyTimer) {
+            KillTimer(window, kReadyTimer);
+            SetEvent(g_host.shellReady);
+            report("ready");
+            pollItems();
+        } else if (wParam == kQuitTimer) {
+            KillTimer(window, kQuitTimer);
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+bool parseNumber(const wchar_t* text, UINT& value) {
+    wchar_t* end = nullptr;
+    unsigned long parsed = std::wcstoul(text, &end, 10);
+    if (end == text || *end != L'\0' || parsed > 86400000UL) {
+        return false;
+    }
+    value = static_cast<UINT>(parsed);
+    return true;
+}
+
+bool parseOptions(int argc, wchar_t** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::wstring option = argv[i];
+        const wchar_t* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (value == nullptr) {
+            return false;
+        }
+        ++i;
+        if (option == L"--poll") {
+            if (!parseNumber(value, g_host.pollMs) || g_host.pollMs == 0) {
+                return false;
+            }
+        } else if (option == L"--ready-delay") {
+            if (!parseNumber(value, g_host.readyDelayMs)) {
+                return false;
+            }
+        } else if (option == L"--quit-after") {
+            if (!parseNumber(value, g_host.quitAfterMs)) {
+                return false;
+            }
+        } else if (option == L"--text") {
+            if (std::wcscmp(value, L"dark") == 0) {
+                g_host.theme = kDarkText;
+            } else if (std::wcscmp(value, L"light") == 0) {
+                g_host.theme = kLightText;
+            } else {
+                return false;
+            }
+        } else if (option == L"--report") {
+            g_host.reportPath = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr || !parseOptions(argc, argv)) {
+        MessageBoxW(nullptr,
+                    L"usage: todayhost [--poll MS] [--ready-delay MS] [--text dark|light] "
+                    L"[--report FILE] [--quit-after MS]",
+                    L"todayhost", MB_OK | MB_ICONERROR);
+        return 2;
+    }
+    LocalFree(argv);
+
+    // The shell's readiness signal, not yet set: items must not lay out before it is.
+    g_host.shellReady = CreateEventW(nullptr, TRUE, FALSE, TODAY_SHELL_READY_EVENT);
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = hostWindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kHostClass;
+    RegisterClassW(&wc);
+    g_host.window =
+        CreateWindowExW(0, kHostClass, L"Today", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                        nullptr, instance, nullptr);
+    if (g_host.window == nullptr) {
+        return 1;
+    }
+    report("screen %d %d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    findItems();
+    loadItems();
+    layoutItems();
+
+    SetTimer(g_host.window, kPollTimer, g_host.pollMs, nullptr);
+    SetTimer(g_host.window, kReadyTimer, g_host.readyDelayMs, nullptr);
+    if (g_host.quitAfterMs > 0) {
+        SetTimer(g_host.window, kQuitTimer, g_host.quitAfterMs, nullptr);
+    }
+    pollItems();
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    for (HostedItem& item : g_host.items) {
+        if (item.library != nullptr) {
+            FreeLibrary(item.library);
+        }
+    }
+    CloseHandle(g_host.shellReady);
+    report("exit");
+    return 0;
+}

@@ -1,0 +1,188 @@
+// The library's lifetime and the item window: what the Today host loads, creates and polls.
+#include "item/item_win32.h"
+
+#include "calendar/dpi.h"
+
+#include <shlobj.h>
+
+#include <cwchar>
+#include <iterator>
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "texts are UTF-16 on this platform");
+
+LibraryState g_library;
+Settings g_settings;
+ItemState g_item;
+
+namespace {
+
+HICON loadIcon(int id, int width, int height) {
+    return static_cast<HICON>(
+        LoadImageW(g_library.instance, MAKEINTRESOURCEW(id), IMAGE_ICON, width, height, 0));
+}
+
+void destroyIcon(HICON& icon) {
+    if (icon != nullptr) {
+        DestroyIcon(icon);
+        icon = nullptr;
+    }
+}
+
+void destroyMenu(HMENU& menu) {
+    if (menu != nullptr) {
+        DestroyMenu(menu);
+        menu = nullptr;
+    }
+}
+
+void readScreenFacts() {
+    refreshScreenFacts(g_item.layout, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+LocalDate localToday() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek};
+}
+
+void obtainProgramFilesPath(HWND window) {
+    LPITEMIDLIST folder = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(window, CSIDL_PROGRAM_FILES, &folder)) ||
+        folder == nullptr) {
+        return;
+    }
+    wchar_t path[MAX_PATH] = L"";
+    if (SHGetPathFromIDListW(folder, path)) {
+        static_assert(MAX_PATH <= kProgramFilesCapacity);
+        std::wmemcpy(reinterpret_cast<wchar_t*>(g_item.programFilesPath), path, MAX_PATH);
+    }
+    CoTaskMemFree(folder);
+}
+
+void createItem(HWND window) {
+    runItemCreation(g_item, g_settings, GetSystemMetrics(SM_CXSCREEN),
+                    GetSystemMetrics(SM_CYSCREEN), localToday());
+    obtainProgramFilesPath(window);
+}
+
+bool shellIsReady() {
+    HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, TODAY_SHELL_READY_EVENT);
+    if (ready == nullptr) {
+        return false;
+    }
+    bool signalled = WaitForSingleObject(ready, 0) == WAIT_OBJECT_0;
+    CloseHandle(ready);
+    return signalled;
+}
+
+LRESULT answerRefresh(WPARAM wParam) {
+    auto* listItem = reinterpret_cast<TODAYLISTITEM*>(wParam);
+    uint32_t* cyp = listItem != nullptr ? reinterpret_cast<uint32_t*>(&listItem->cyp) : nullptr;
+    return answerRefreshQuery(g_item, g_settings, cyp, shellIsReady) ? TRUE : FALSE;
+}
+
+// The item draws nothing under its content: the host paints the Today background.
+void letHostDrawBackground(HWND window, HDC dc) {
+    TODAYDRAWWATERMARKINFO info{};
+    info.hdc = dc;
+    GetClientRect(window, &info.rc);
+    info.hwnd = window;
+    SendMessageW(GetParent(window), TODAYM_DRAWWATERMARK, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void paintItem(HWND window) {
+    PAINTSTRUCT ps;
+    BeginPaint(window, &ps);
+    EndPaint(window, &ps);
+}
+
+} // namespace
+
+void libraryAttach(HINSTANCE instance) {
+    g_library.instance = instance;
+
+    g_library.dayKindMenu = CreatePopupMenu();
+    AppendMenuW(g_library.dayKindMenu, MF_STRING, kCmdDayColours, L"色設定...");
+    AppendMenuW(g_library.dayKindMenu, MF_STRING, kCmdDayBackgrounds, L"背景設定...");
+
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const ItemIconIds& ids = itemIconIds(screenWidth);
+    g_library.iconSize = iconTapSize(screenWidth);
+    int width = iconLoadSide(screenDpiX());
+    int height = iconLoadSide(screenDpiY());
+    g_library.calendarIcon = loadIcon(ids.calendar, width, height);
+    g_library.previousIcon = loadIcon(ids.previousMonth, width, height);
+    g_library.nextIcon = loadIcon(ids.nextMonth, width, height);
+    g_library.todayIcon = loadIcon(ids.todayDot, width, height);
+
+    if (LoadStringW(instance, kIdsClassName, g_library.className,
+                    static_cast<int>(std::size(g_library.className))) == 0) {
+        g_library.className[0] = L'\0';
+    }
+    UnregisterClassW(g_library.className, instance);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = itemWindowProc;
+    wc.hInstance = instance;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = g_library.className;
+    RegisterClassW(&wc);
+
+    g_library.itemWindow = nullptr;
+}
+
+void libraryDetach() {
+    destroyIcon(g_library.calendarIcon);
+    destroyIcon(g_library.previousIcon);
+    destroyIcon(g_library.nextIcon);
+    destroyIcon(g_library.todayIcon);
+    destroyMenu(g_library.tapMenu);
+    destroyMenu(g_library.dayKindMenu);
+    UnregisterClassW(g_library.className, g_library.instance);
+    g_library.instance = nullptr;
+}
+
+extern "C" HWND APIENTRY InitializeCustomItem(TODAYLISTITEM*, HWND parent) {
+    wchar_t className[64] = L"";
+    LoadStringW(g_library.instance, kIdsClassName, className,
+                static_cast<int>(std::size(className)));
+    HWND window = CreateWindowExW(0, className, className, WS_VISIBLE | WS_CHILD,
+                                  static_cast<int>(CW_USEDEFAULT), static_cast<int>(CW_USEDEFAULT),
+                                  240, 0, parent, nullptr, g_library.instance, nullptr);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(itemWindowProc));
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    g_library.itemWindow = window;
+    return window;
+}
+
+LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    readScreenFacts();
+    switch (message) {
+    case WM_CREATE:
+        createItem(window);
+        break;
+    case WM_DESTROY:
+        return 0;
+    case WM_PAINT:
+        paintItem(window);
+        return 0;
+    case WM_ERASEBKGND:
+        letHostDrawBackground(window, reinterpret_cast<HDC>(wParam));
+        return TRUE;
+    case WM_SETTINGCHANGE:
+        readScreenFacts();
+        break;
+    case WM_COMMAND:
+        break;
+    case WM_LBUTTONUP:
+        break;
+    case WM_TODAYCUSTOM_QUERYREFRESHCACHE:
+        return answerRefresh(wParam);
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

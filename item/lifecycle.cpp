@@ -1,0 +1,55 @@
+#include "item/lifecycle.h"
+
+const ItemIconIds& itemIconIds(int screenWidth) {
+    return screenWidth < kSmallScreenLimit ? kSmallScreenIcons : kLargeScreenIcons;
+}
+
+int iconTapSize(int screenWidth) {
+    return screenWidth < kSmallScreenLimit ? 16 : 32;
+}
+
+int iconLoadSide(int dotsPerInch) {
+    return ((dotsPerInch + 3) * 16) / 96;
+}
+
+namespace {
+
+// Painting recomputes these; until then the row is centred on the screen.
+void placeIconsProvisionally(ItemLayout& layout) {
+    int centre = layout.screenWidth / 2 - 2;
+    layout.todayDotX = centre - layout.dotWidth / 2;
+    layout.previousArrowX = layout.todayDotX - layout.arrowWidth - 10;
+    layout.nextArrowX = layout.todayDotX + layout.dotWidth + 10;
+}
+
+} // namespace
+
+void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int screenHeight,
+                     const LocalDate& now) {
+    item.layout.screenWidth = screenWidth;
+    item.layout.screenHeight = screenHeight;
+    item.creationDate = now;
+    loadAllSettingsAtCreation(settings);
+    placeIconsProvisionally(item.layout);
+    estimateMetrics(item.layout, settings);
+}
+
+bool answerRefreshQuery(ItemState& item, const Settings& settings, uint32_t* cyp,
+                        bool (*shellReady)()) {
+    int oldHeight = item.layout.itemHeight;
+    estimateMetrics(item.layout, settings);
+    if (settings.heighttype == 2) {
+        item.layout.itemHeight = settings.heightvalue;
+    }
+    item.heightChanged = item.layout.itemHeight != oldHeight;
+    if (cyp == nullptr || !shellReady()) {
+        return false;
+    }
+    if (*cyp == 0 || item.heightChanged || item.refreshPending) {
+        *cyp = static_cast<uint32_t>(item.layout.itemHeight);
+        item.heightChanged = false;
+        item.refreshPending = false;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,31 @@
+// What the item does between its window's creation and the host's refresh queries.
+#pragma once
+
+#include "item/item_state.h"
+
+// Icon resources of the navigation row, by screen class.
+struct ItemIconIds {
+    int calendar;
+    int previousMonth;
+    int nextMonth;
+    int todayDot;
+};
+constexpr ItemIconIds kLargeScreenIcons = {101, 106, 108, 110};
+constexpr ItemIconIds kSmallScreenIcons = {115, 117, 118, 116};
+constexpr int kLogoIcon = 109;
+
+const ItemIconIds& itemIconIds(int screenWidth);
+// Side of the tap square of the calendar icon, by screen class.
+int iconTapSize(int screenWidth);
+// Icon images are loaded 16 pixels per 96 dots per inch.
+int iconLoadSide(int dotsPerInch);
+
+// Creation steps that need no platform: settings in their load order, the provisional icon
+// positions and the estimated metrics.
+void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int screenHeight,
+                     const LocalDate& now);
+
+// The host's periodic refresh query. cyp is the host's list-item height, or null when the host
+// passed no list item; shellReady is asked only when the answer depends on it.
+bool answerRefreshQuery(ItemState& item, const Settings& settings, uint32_t* cyp,
+                        bool (*shellReady)());

@@ -1,0 +1,85 @@
+// The registry layer on the platform's registry, below HKEY_LOCAL_MACHINE.
+#include "settings/registry.h"
+
+#include <windows.h>
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "texts are UTF-16 on this platform");
+
+namespace {
+
+const wchar_t* wide(const char16_t* text) {
+    return reinterpret_cast<const wchar_t*>(text);
+}
+
+HKEY toHkey(RegKey key) {
+    return reinterpret_cast<HKEY>(key.handle);
+}
+
+RegStatus toStatus(LONG result) {
+    switch (result) {
+    case ERROR_SUCCESS:
+        return RegStatus::Ok;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return RegStatus::NotFound;
+    case ERROR_MORE_DATA:
+        return RegStatus::MoreData;
+    default:
+        return RegStatus::Failed;
+    }
+}
+
+} // namespace
+
+RegStatus regCreateKey(const char16_t* path, RegKey& key) {
+    HKEY opened = nullptr;
+    DWORD disposition = 0;
+    wchar_t noClass[] = L"";
+    LONG result = RegCreateKeyExW(HKEY_LOCAL_MACHINE, wide(path), 0, noClass, 0, KEY_ALL_ACCESS,
+                                  nullptr, &opened, &disposition);
+    key.handle = result == ERROR_SUCCESS ? reinterpret_cast<uintptr_t>(opened) : 0;
+    return toStatus(result);
+}
+
+RegStatus regOpenKey(const char16_t* path, RegKey& key) {
+    HKEY opened = nullptr;
+    LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, wide(path), 0, KEY_ALL_ACCESS, &opened);
+    key.handle = result == ERROR_SUCCESS ? reinterpret_cast<uintptr_t>(opened) : 0;
+    return toStatus(result);
+}
+
+void regCloseKey(RegKey& key) {
+    if (key.handle != 0) {
+        RegCloseKey(toHkey(key));
+        key.handle = 0;
+    }
+}
+
+RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data,
+                        uint32_t* size) {
+    DWORD valueType = 0;
+    DWORD bytes = size != nullptr ? *size : 0;
+    LONG result = RegQueryValueExW(toHkey(key), wide(name), nullptr, &valueType,
+                                   static_cast<BYTE*>(data), size != nullptr ? &bytes : nullptr);
+    if (type != nullptr) {
+        *type = valueType;
+    }
+    if (size != nullptr) {
+        *size = bytes;
+    }
+    return toStatus(result);
+}
+
+RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data,
+                      uint32_t size) {
+    return toStatus(
+        RegSetValueExW(toHkey(key), wide(name), 0, type, static_cast<const BYTE*>(data), size));
+}
+
+RegStatus regDeleteValue(RegKey key, const char16_t* name) {
+    return toStatus(RegDeleteValueW(toHkey(key), wide(name)));
+}
+
+RegStatus regDeleteKey(const char16_t* path) {
+    return toStatus(RegDeleteKeyW(HKEY_LOCAL_MACHINE, wide(path)));
+}

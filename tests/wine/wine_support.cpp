@@ -1,0 +1,149 @@
+#include "wine_support.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
+constexpr wchar_t kRecordingClass[] = L"MoonleafRecordingHost";
+
+RecordingHost* g_recording = nullptr;
+
+LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TODAYM_GETCOLOR:
+        return g_recording != nullptr ? g_recording->textColour : 0;
+    case TODAYM_DRAWWATERMARK:
+        if (g_recording != nullptr && lParam != 0) {
+            g_recording->watermarks.push_back(
+                *reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam));
+        }
+        return TRUE;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+std::wstring besideTests(const wchar_t* fileName) {
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    return folder + fileName;
+}
+
+std::string readTextFile(const std::wstring& path) {
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr) {
+        return {};
+    }
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    std::fclose(file);
+    return text;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void deleteItemKey() {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf");
+}
+
+void writeTodayItem(const wchar_t* name, const std::wstring& dll, DWORD type, DWORD enabled,
+                    DWORD order) {
+    std::wstring path = std::wstring(kItemsKey) + L"\\" + name;
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                    nullptr);
+    RegSetValueExW(key, L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
+                   static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
+    RegSetValueExW(key, L"Type", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&type), sizeof type);
+    RegSetValueExW(key, L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enabled),
+                   sizeof enabled);
+    RegSetValueExW(key, L"Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&order),
+                   sizeof order);
+    RegCloseKey(key);
+}
+
+void deleteTodayItem(const wchar_t* name) {
+    std::wstring path = std::wstring(kItemsKey) + L"\\" + name;
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
+}
+
+int runProgram(const std::wstring& commandLine, DWORD timeoutMs) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring mutableLine = commandLine;
+    if (!CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return -1;
+    }
+    DWORD waited = WaitForSingleObject(process.hProcess, timeoutMs);
+    DWORD code = static_cast<DWORD>(-1);
+    if (waited == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &code);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return waited == WAIT_OBJECT_0 ? static_cast<int>(code) : -1;
+}
+
+void openRecordingHost(RecordingHost& host) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = recordingProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kRecordingClass;
+    RegisterClassW(&wc);
+    g_recording = &host;
+    host.window = CreateWindowExW(0, kRecordingClass, L"Today", WS_POPUP | WS_VISIBLE, 0, 0,
+                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void closeRecordingHost(RecordingHost& host) {
+    if (host.window != nullptr) {
+        DestroyWindow(host.window);
+        host.window = nullptr;
+    }
+    pumpMessages();
+    g_recording = nullptr;
+}
+
+LoadedItem loadItemLibrary() {
+    LoadedItem item;
+    item.library = LoadLibraryW(besideTests(L"moonleaf.dll").c_str());
+    if (item.library != nullptr) {
+        item.initialize = reinterpret_cast<PFNCUSTOMINITIALIZEITEM>(reinterpret_cast<void*>(
+            GetProcAddress(item.library, MAKEINTRESOURCEA(TODAY_INITIALIZE_ORDINAL))));
+    }
+    return item;
+}
+
+void pumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}

@@ -1,0 +1,44 @@
+// Helpers of the Wine tests: paths beside the test program, the item key, child processes and a
+// parent window that records what the item sends to its host.
+#pragma once
+
+#include "platform/today.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+std::wstring besideTests(const wchar_t* fileName);
+std::string readTextFile(const std::wstring& path);
+std::vector<std::string> splitLines(const std::string& text);
+
+// Removes the item key and everything below it.
+void deleteItemKey();
+void writeTodayItem(const wchar_t* name, const std::wstring& dll, DWORD type, DWORD enabled,
+                    DWORD order);
+void deleteTodayItem(const wchar_t* name);
+
+// Runs a program and waits for it; the exit code, or -1 when it could not be started or did not
+// end within the time-out.
+int runProgram(const std::wstring& commandLine, DWORD timeoutMs);
+
+// A top-level window standing in for the Today host in-process: it answers TODAYM_GETCOLOR with
+// textColour and records each TODAYM_DRAWWATERMARK it receives.
+struct RecordingHost {
+    HWND window = nullptr;
+    COLORREF textColour = RGB(0, 0, 0);
+    std::vector<TODAYDRAWWATERMARKINFO> watermarks;
+};
+void openRecordingHost(RecordingHost& host);
+void closeRecordingHost(RecordingHost& host);
+
+// The item library loaded from beside the tests, with its entry.
+struct LoadedItem {
+    HMODULE library = nullptr;
+    PFNCUSTOMINITIALIZEITEM initialize = nullptr;
+};
+LoadedItem loadItemLibrary();
+
+// Dispatches the thread's pending messages.
+void pumpMessages();
