@@ -61,6 +61,7 @@ struct ItemState {
     DayCell cells[kDayCellCount];
     MonthDate monthDates[kMaxMonths];
     SelectedDay selected;
+    int32_t currentCategory = 0; // 1-6: the category whose dialog a command opens
     bool darkText = false;
     uint32_t todayTextColour = 0; // as the host reported it at the last paint
     bool refreshPending = true;   // the next refresh query must ask the host to repaint
