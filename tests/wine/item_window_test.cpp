@@ -14,27 +14,11 @@ class ItemWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         deleteItemKey();
-        openRecordingHost(host);
-        ASSERT_NE(host.window, nullptr);
-        item = loadItemLibrary();
-        ASSERT_NE(item.library, nullptr);
-        ASSERT_NE(item.initialize, nullptr);
-        ready = CreateEventW(nullptr, TRUE, FALSE, TODAY_SHELL_READY_EVENT);
-        ASSERT_NE(ready, nullptr);
-        window = item.initialize(&listItem, host.window);
-        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(openHostedItem(hosted, false));
+        window = hosted.window;
     }
     void TearDown() override {
-        if (window != nullptr) {
-            DestroyWindow(window);
-        }
-        closeRecordingHost(host);
-        if (item.library != nullptr) {
-            FreeLibrary(item.library);
-        }
-        if (ready != nullptr) {
-            CloseHandle(ready);
-        }
+        closeHostedItem(hosted);
         deleteItemKey();
     }
     LRESULT query(TODAYLISTITEM* entry) {
@@ -42,11 +26,10 @@ class ItemWindow : public ::testing::Test {
                             reinterpret_cast<WPARAM>(entry), 0);
     }
 
-    RecordingHost host;
-    LoadedItem item;
-    HANDLE ready = nullptr;
+    HostedItem hosted;
     HWND window = nullptr;
-    TODAYLISTITEM listItem{};
+    TODAYLISTITEM& listItem = hosted.listItem;
+    RecordingHost& host = hosted.host;
 };
 
 TEST_F(ItemWindow, RefreshQueryWaitsForTheShellThenReportsTheHeightOnce) {
@@ -55,7 +38,7 @@ TEST_F(ItemWindow, RefreshQueryWaitsForTheShellThenReportsTheHeightOnce) {
     EXPECT_EQ(query(&listItem), FALSE);
     EXPECT_EQ(listItem.cyp, 0u);
     // No list item: no answer either.
-    SetEvent(ready);
+    SetEvent(hosted.ready);
     EXPECT_EQ(query(nullptr), FALSE);
 
     EXPECT_EQ(query(&listItem), TRUE);
@@ -75,8 +58,8 @@ TEST_F(ItemWindow, RefreshQueryWaitsForTheShellThenReportsTheHeightOnce) {
 }
 
 TEST_F(ItemWindow, WithoutTheShellEventTheQueryNeverAnswers) {
-    CloseHandle(ready);
-    ready = nullptr; // the named event is gone with its last handle
+    CloseHandle(hosted.ready);
+    hosted.ready = nullptr; // the named event is gone with its last handle
     EXPECT_EQ(query(&listItem), FALSE);
     EXPECT_EQ(listItem.cyp, 0u);
 }

@@ -116,22 +116,11 @@ TEST(ScreenRefresh, TheFirstQueryReportsTheHeightEstimatedForTheScreen) {
     const ScreenCase* screen = currentScreen();
     ASSERT_NE(screen, nullptr) << "not one of the device screens";
     deleteItemKey();
-    RecordingHost host;
-    openRecordingHost(host);
-    LoadedItem item = loadItemLibrary();
-    ASSERT_NE(item.initialize, nullptr);
-    HANDLE ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
-    TODAYLISTITEM listItem{};
-    HWND window = item.initialize(&listItem, host.window);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE,
-                           reinterpret_cast<WPARAM>(&listItem), 0),
-              TRUE);
-    EXPECT_EQ(listItem.cyp, screen->firstHeight);
-    DestroyWindow(window);
-    FreeLibrary(item.library);
-    CloseHandle(ready);
-    closeRecordingHost(host);
+    HostedItem hosted;
+    ASSERT_TRUE(openHostedItem(hosted, true));
+    EXPECT_EQ(queryRefresh(hosted), TRUE);
+    EXPECT_EQ(hosted.listItem.cyp, screen->firstHeight);
+    closeHostedItem(hosted);
     deleteItemKey();
 }
 

@@ -60,22 +60,11 @@ TEST(StoredSettings, ReachTheFirstRefreshQuery) {
         SCOPED_TRACE(c.what);
         deleteItemKey();
         c.write();
-        RecordingHost host;
-        openRecordingHost(host);
-        LoadedItem item = loadItemLibrary();
-        ASSERT_NE(item.initialize, nullptr);
-        HANDLE ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
-        TODAYLISTITEM listItem{};
-        HWND window = item.initialize(&listItem, host.window);
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE,
-                               reinterpret_cast<WPARAM>(&listItem), 0),
-                  TRUE);
-        EXPECT_EQ(listItem.cyp, c.firstHeight);
-        DestroyWindow(window);
-        FreeLibrary(item.library);
-        CloseHandle(ready);
-        closeRecordingHost(host);
+        HostedItem hosted;
+        ASSERT_TRUE(openHostedItem(hosted, true));
+        EXPECT_EQ(queryRefresh(hosted), TRUE);
+        EXPECT_EQ(hosted.listItem.cyp, c.firstHeight);
+        closeHostedItem(hosted);
     }
     deleteItemKey();
 }

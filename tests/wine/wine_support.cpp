@@ -140,6 +140,39 @@ LoadedItem loadItemLibrary() {
     return item;
 }
 
+bool openHostedItem(HostedItem& hosted, bool shellReady) {
+    openRecordingHost(hosted.host);
+    hosted.item = loadItemLibrary();
+    hosted.ready = CreateEventW(nullptr, TRUE, shellReady ? TRUE : FALSE, TODAY_SHELL_READY_EVENT);
+    if (hosted.host.window == nullptr || hosted.item.initialize == nullptr ||
+        hosted.ready == nullptr) {
+        return false;
+    }
+    hosted.window = hosted.item.initialize(&hosted.listItem, hosted.host.window);
+    return hosted.window != nullptr;
+}
+
+void closeHostedItem(HostedItem& hosted) {
+    if (hosted.window != nullptr) {
+        DestroyWindow(hosted.window);
+        hosted.window = nullptr;
+    }
+    closeRecordingHost(hosted.host);
+    if (hosted.item.library != nullptr) {
+        FreeLibrary(hosted.item.library);
+        hosted.item = {};
+    }
+    if (hosted.ready != nullptr) {
+        CloseHandle(hosted.ready);
+        hosted.ready = nullptr;
+    }
+}
+
+LRESULT queryRefresh(HostedItem& hosted) {
+    return SendMessageW(hosted.window, WM_TODAYCUSTOM_QUERYREFRESHCACHE,
+                        reinterpret_cast<WPARAM>(&hosted.listItem), 0);
+}
+
 void pumpMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -40,5 +40,19 @@ struct LoadedItem {
 };
 LoadedItem loadItemLibrary();
 
+// The item library loaded and its window created under a recording host, with the shell's
+// ready event made in the given state.
+struct HostedItem {
+    RecordingHost host;
+    LoadedItem item;
+    HANDLE ready = nullptr;
+    HWND window = nullptr;
+    TODAYLISTITEM listItem{};
+};
+bool openHostedItem(HostedItem& hosted, bool shellReady);
+void closeHostedItem(HostedItem& hosted);
+// Sends the refresh query with the hosted list entry.
+LRESULT queryRefresh(HostedItem& hosted);
+
 // Dispatches the thread's pending messages.
 void pumpMessages();
