@@ -1,4 +1,5 @@
 # Moonleaf: `make run` shows the item in the stand-in Today host, `make test` runs every test.
+MAKEFLAGS += --no-print-directory
 SCREEN ?= 240x320
 DPI ?= 96
 TEXT ?= dark
