@@ -1,0 +1,336 @@
+#include "settings/reg_file.h"
+
+#include "settings/registry.h"
+
+namespace {
+
+constexpr std::string_view kHivePrefix = "HKEY_LOCAL_MACHINE\\";
+
+// Appends the UTF-16 form of UTF-8 text; false on a malformed sequence.
+bool appendUtf16(std::string_view utf8, std::u16string& out) {
+    size_t i = 0;
+    while (i < utf8.size()) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        uint32_t code = 0;
+        size_t length = 0;
+        if (byte < 0x80) {
+            code = byte;
+            length = 1;
+        } else if ((byte & 0xE0) == 0xC0) {
+            code = byte & 0x1Fu;
+            length = 2;
+        } else if ((byte & 0xF0) == 0xE0) {
+            code = byte & 0x0Fu;
+            length = 3;
+        } else if ((byte & 0xF8) == 0xF0) {
+            code = byte & 0x07u;
+            length = 4;
+        } else {
+            return false;
+        }
+        if (i + length > utf8.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+        i += length;
+    }
+    return true;
+}
+
+void appendUtf8(char16_t ch, std::string& out) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+// UTF-16LE with its mark becomes UTF-8 (surrogate halves are carried as they are, which the
+// UTF-8 reader then refuses); other text is taken as UTF-8 and loses a UTF-8 mark.
+std::string asUtf8(std::string_view text) {
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
+        static_cast<unsigned char>(text[1]) == 0xFE) {
+        std::string out;
+        for (size_t i = 2; i + 1 < text.size(); i += 2) {
+            auto ch = static_cast<char16_t>(static_cast<unsigned char>(text[i]) |
+                                            (static_cast<unsigned char>(text[i + 1]) << 8));
+            appendUtf8(ch, out);
+        }
+        return out;
+    }
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    return std::string(text);
+}
+
+std::vector<std::string> logicalLines(const std::string& text, std::vector<int>& firstLine) {
+    std::vector<std::string> lines;
+    std::string current;
+    bool continuing = false;
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        ++number;
+        if (continuing) {
+            size_t skip = line.find_first_not_of(" \t");
+            current += skip == std::string::npos ? "" : line.substr(skip);
+        } else {
+            current = line;
+            firstLine.push_back(number);
+        }
+        continuing =
+            !current.empty() && current.back() == '\\' && current.find("=hex") != std::string::npos;
+        if (continuing) {
+            current.pop_back();
+        } else {
+            lines.push_back(current);
+        }
+        start = end + 1;
+    }
+    if (continuing) {
+        lines.push_back(current);
+    }
+    return lines;
+}
+
+int hexDigit(char ch) {
+    if (ch >= '0' && ch <= '9') {
+        return ch - '0';
+    }
+    if (ch >= 'a' && ch <= 'f') {
+        return ch - 'a' + 10;
+    }
+    if (ch >= 'A' && ch <= 'F') {
+        return ch - 'A' + 10;
+    }
+    return -1;
+}
+
+// Comma-separated pairs of hexadecimal digits, blanks allowed around them.
+bool parseHexBytes(std::string_view text, std::vector<uint8_t>& bytes) {
+    auto skipBlanks = [&](size_t i) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+            ++i;
+        }
+        return i;
+    };
+    size_t i = skipBlanks(0);
+    while (i < text.size()) {
+        if (i + 1 >= text.size() || hexDigit(text[i]) < 0 || hexDigit(text[i + 1]) < 0) {
+            return false;
+        }
+        bytes.push_back(static_cast<uint8_t>(hexDigit(text[i]) * 16 + hexDigit(text[i + 1])));
+        i = skipBlanks(i + 2);
+        if (i < text.size()) {
+            if (text[i] != ',') {
+                return false;
+            }
+            i = skipBlanks(i + 1);
+        }
+    }
+    return true;
+}
+
+// A quoted text starting at text[0] == '"'; sets end to the index after the closing quote.
+bool parseQuoted(std::string_view text, std::string& value, size_t& end) {
+    value.clear();
+    for (size_t i = 1; i < text.size(); ++i) {
+        char ch = text[i];
+        if (ch == '\\' && i + 1 < text.size()) {
+            value += text[++i];
+        } else if (ch == '"') {
+            end = i + 1;
+            return true;
+        } else {
+            value += ch;
+        }
+    }
+    return false;
+}
+
+void appendUtf16Bytes(const std::u16string& text, std::vector<uint8_t>& bytes) {
+    for (char16_t ch : text) {
+        bytes.push_back(static_cast<uint8_t>(ch & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(ch >> 8));
+    }
+}
+
+std::string parseValue(std::string_view line, RegFileValue& value) {
+    std::string name;
+    size_t pos = 0;
+    if (line.substr(0, 1) == "@") {
+        pos = 1;
+    } else if (!parseQuoted(line, name, pos)) {
+        return "a value name must be quoted";
+    }
+    if (!appendUtf16(name, value.name)) {
+        return "the value name is not UTF-8";
+    }
+    if (pos >= line.size() || line[pos] != '=') {
+        return "'=' expected after the value name";
+    }
+    std::string_view data = line.substr(pos + 1);
+    if (data.substr(0, 1) == "\"") {
+        std::string text;
+        size_t end = 0;
+        if (!parseQuoted(data, text, end) || end != data.size()) {
+            return "unterminated text";
+        }
+        std::u16string wide;
+        if (!appendUtf16(text, wide)) {
+            return "the text is not UTF-8";
+        }
+        value.type = kRegSz;
+        appendUtf16Bytes(wide, value.bytes);
+        value.bytes.push_back(0);
+        value.bytes.push_back(0);
+        return {};
+    }
+    if (data.substr(0, 6) == "dword:") {
+        std::string_view digits = data.substr(6);
+        if (digits.size() != 8) {
+            return "dword: takes eight hexadecimal digits";
+        }
+        uint32_t number = 0;
+        for (char ch : digits) {
+            int digit = hexDigit(ch);
+            if (digit < 0) {
+                return "dword: takes eight hexadecimal digits";
+            }
+            number = number * 16 + static_cast<uint32_t>(digit);
+        }
+        value.type = kRegDword;
+        for (int shift = 0; shift < 32; shift += 8) {
+            value.bytes.push_back(static_cast<uint8_t>(number >> shift));
+        }
+        return {};
+    }
+    if (data.substr(0, 4) == "hex:") {
+        value.type = kRegBinary;
+        return parseHexBytes(data.substr(4), value.bytes) ? "" : "malformed hexadecimal bytes";
+    }
+    if (data.substr(0, 4) == "hex(") {
+        size_t close = data.find("):");
+        if (close == std::string_view::npos || close == 4) {
+            return "hex(type): expected";
+        }
+        uint32_t type = 0;
+        for (char ch : data.substr(4, close - 4)) {
+            int digit = hexDigit(ch);
+            if (digit < 0 || type > 0x0FFFFFFF) {
+                return "hex(type): expected";
+            }
+            type = type * 16 + static_cast<uint32_t>(digit);
+        }
+        value.type = type;
+        return parseHexBytes(data.substr(close + 2), value.bytes) ? ""
+                                                                  : "malformed hexadecimal bytes";
+    }
+    return "unknown value form (text, dword:, hex: or hex(type): expected)";
+}
+
+} // namespace
+
+RegFile parseRegFile(std::string_view raw) {
+    RegFile file;
+    std::vector<int> numbers;
+    std::vector<std::string> lines = logicalLines(asUtf8(raw), numbers);
+    auto fail = [&](size_t index, std::string message) {
+        file.ok = false;
+        file.errorLine =
+            index < numbers.size() ? numbers[index] : (numbers.empty() ? 1 : numbers.back());
+        file.error = std::move(message);
+        file.keys.clear();
+        return file;
+    };
+    size_t index = 0;
+    while (index < lines.size() && lines[index].empty()) {
+        ++index;
+    }
+    if (index >= lines.size() ||
+        (lines[index] != "Windows Registry Editor Version 5.00" && lines[index] != "REGEDIT4")) {
+        return fail(index, "not a registry file (no editor header)");
+    }
+    for (++index; index < lines.size(); ++index) {
+        std::string_view line = lines[index];
+        size_t skip = line.find_first_not_of(" \t");
+        if (skip == std::string_view::npos || line[skip] == ';') {
+            continue;
+        }
+        line.remove_prefix(skip);
+        if (line.front() == '[') {
+            if (line.back() != ']' || line.size() < 3) {
+                return fail(index, "a key line must end with ']'");
+            }
+            std::string_view path = line.substr(1, line.size() - 2);
+            if (path.substr(0, 1) == "-") {
+                return fail(index, "deleting keys is not supported");
+            }
+            if (path.substr(0, kHivePrefix.size()) != kHivePrefix ||
+                path.size() == kHivePrefix.size()) {
+                return fail(index, "only keys below HKEY_LOCAL_MACHINE are supported");
+            }
+            RegFileKey key;
+            if (!appendUtf16(path.substr(kHivePrefix.size()), key.path)) {
+                return fail(index, "the key name is not UTF-8");
+            }
+            file.keys.push_back(std::move(key));
+            continue;
+        }
+        if (file.keys.empty()) {
+            return fail(index, "a value before the first key");
+        }
+        RegFileValue value;
+        std::string problem = parseValue(line, value);
+        if (!problem.empty()) {
+            return fail(index, problem);
+        }
+        file.keys.back().values.push_back(std::move(value));
+    }
+    file.ok = true;
+    return file;
+}
+
+bool applyRegFile(const RegFile& file) {
+    bool allKeys = true;
+    for (const RegFileKey& key : file.keys) {
+        RegKey opened;
+        if (regCreateKey(key.path.c_str(), opened) != RegStatus::Ok) {
+            allKeys = false;
+            continue;
+        }
+        for (const RegFileValue& value : key.values) {
+            regSetValue(opened, value.name.c_str(), value.type, value.bytes.data(),
+                        static_cast<uint32_t>(value.bytes.size()));
+        }
+        regCloseKey(opened);
+    }
+    return allKeys;
+}

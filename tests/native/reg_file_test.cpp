@@ -1,0 +1,151 @@
+#include "settings/reg_file.h"
+#include "settings/registry.h"
+#include "settings/registry_memory.h"
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string readSource(const char* relative) {
+    std::ifstream in(std::string(MOONLEAF_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::u16string kItemKey = u"Software\\Microsoft\\Today\\Items\\Moonleaf";
+
+TEST(RegFile, ReadsTextsNumbersAndRawBytes) {
+    RegFile file = parseRegFile("Windows Registry Editor Version 5.00\r\n"
+                                "\r\n"
+                                "; a comment\r\n"
+                                "[HKEY_LOCAL_MACHINE\\Software\\A]\r\n"
+                                "\"path\"=\"C:\\\\Program Files\\\\\xE6\x9C\x88\"\r\n"
+                                "\"n\"=dword:0000000a\r\n"
+                                "\"raw\"=hex(1):31,00,\\\r\n"
+                                "  30,00\r\n"
+                                "\"bin\"=hex:ff, 00\r\n"
+                                "[HKEY_LOCAL_MACHINE\\Software\\A\\B]\r\n");
+    ASSERT_TRUE(file.ok) << file.errorLine << ": " << file.error;
+    ASSERT_EQ(file.keys.size(), 2u);
+    EXPECT_EQ(file.keys[0].path, u"Software\\A");
+    EXPECT_EQ(file.keys[1].path, u"Software\\A\\B");
+    const auto& v = file.keys[0].values;
+    ASSERT_EQ(v.size(), 4u);
+    std::u16string expectedPath = u"C:\\Program Files\\月";
+    std::vector<uint8_t> pathBytes;
+    for (char16_t ch : expectedPath) {
+        pathBytes.push_back(static_cast<uint8_t>(ch & 0xFF));
+        pathBytes.push_back(static_cast<uint8_t>(ch >> 8));
+    }
+    pathBytes.insert(pathBytes.end(), {0, 0});
+    EXPECT_EQ(v[0].name, u"path");
+    EXPECT_EQ(v[0].type, kRegSz);
+    EXPECT_EQ(v[0].bytes, pathBytes);
+    EXPECT_EQ(v[1].type, kRegDword);
+    EXPECT_EQ(v[1].bytes, (std::vector<uint8_t>{10, 0, 0, 0}));
+    EXPECT_EQ(v[2].type, kRegSz);
+    EXPECT_EQ(v[2].bytes, (std::vector<uint8_t>{'1', 0, '0', 0}));
+    EXPECT_EQ(v[3].type, kRegBinary);
+    EXPECT_EQ(v[3].bytes, (std::vector<uint8_t>{0xFF, 0x00}));
+}
+
+TEST(RegFile, RefusesWhatItCannotRepresent) {
+    struct Case {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"", 1},
+        {"REGEDIT5\n", 1},
+        {"REGEDIT4\n\"a\"=dword:00000001\n", 2},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\Software]\n", 2},
+        {"REGEDIT4\n[-HKEY_LOCAL_MACHINE\\Software]\n", 2},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\n", 2},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\S]\n\"a\"=dword:1\n", 3},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\S]\n\"a\"=dword:0000000g\n", 3},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\S]\n\"a\"=hex:1,2\n", 3},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\S]\n\"a\"=hex(1:31\n", 3},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\S]\n\"a\"=\"open\n", 3},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\S]\n\"a\"=-\n", 3},
+        {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\S]\na=\"x\"\n", 3},
+        {"REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\S]\n\"a\"=hex(1):31,\\\n 0g\n", 4},
+    };
+    for (const Case& c : cases) {
+        RegFile file = parseRegFile(c.text);
+        EXPECT_FALSE(file.ok) << c.text;
+        EXPECT_EQ(file.errorLine, c.line) << c.text;
+        EXPECT_FALSE(file.error.empty());
+        EXPECT_TRUE(file.keys.empty());
+    }
+}
+
+TEST(RegFile, ReadsTheEditorsUtf16Export) {
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : std::string("Windows Registry Editor Version 5.00\r\n\r\n"
+                               "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\"
+                               "Moonleaf]\r\n\"uilang\"=\"1\"\r\n")) {
+        utf16 += ch;
+        utf16 += '\0';
+    }
+    RegFile file = parseRegFile(utf16);
+    ASSERT_TRUE(file.ok) << file.error;
+    ASSERT_EQ(file.keys.size(), 1u);
+    EXPECT_EQ(file.keys[0].path, kItemKey);
+    ASSERT_EQ(file.keys[0].values.size(), 1u);
+    EXPECT_EQ(file.keys[0].values[0].bytes, (std::vector<uint8_t>{'1', 0, 0, 0}));
+}
+
+// The shipped files: the Today entry, and the ready-made options of a first installation, which
+// must be exactly what the item itself would store for them.
+TEST(ShippedRegFiles, AFirstInstallationShowsThreeJapaneseMonths) {
+    memoryRegistryReset();
+    RegFile item = parseRegFile(readSource("resources/moonleaf-item.reg"));
+    RegFile options = parseRegFile(readSource("resources/moonleaf-options.reg"));
+    ASSERT_TRUE(item.ok) << item.errorLine << ": " << item.error;
+    ASSERT_TRUE(options.ok) << options.errorLine << ": " << options.error;
+    ASSERT_TRUE(applyRegFile(item));
+    ASSERT_TRUE(applyRegFile(options));
+
+    const MemoryValue* type = memoryValue(kItemKey, u"Type");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->bytes, (std::vector<uint8_t>{4, 0, 0, 0}));
+
+    Settings settings;
+    loadAllSettingsAtCreation(settings);
+    EXPECT_EQ(settings.uilang, 2);
+    EXPECT_EQ(settings.hdcountry, 2);
+    EXPECT_EQ(settings.fonts, 5);
+    EXPECT_EQ(settings.nummondisp, 3);
+    EXPECT_EQ(settings.link, 10);
+    EXPECT_EQ(settings.bkground, 3);
+    EXPECT_EQ(settings.aligntype, 2);
+    EXPECT_EQ(settings.aligntypey, 1);
+    EXPECT_EQ(settings.heighttype, 1);
+    EXPECT_FALSE(settings.smonday || settings.bkoffwe || settings.bkoffho || settings.bkoffto ||
+                 settings.ciconoff || settings.startlastm || settings.jiconoff || settings.realvga);
+    EXPECT_TRUE(settings.usdfclrhd && settings.usdfclrwd && settings.usdfclrst &&
+                settings.usdfclrsu && settings.usdfclrhl && settings.usdfclrtd &&
+                settings.usdfclrstbg && settings.usdfclrsubg && settings.usdfclrhlbg &&
+                settings.usdfclrtdbg);
+
+    // Saving what was loaded writes every shipped text back byte for byte.
+    std::vector<std::pair<std::u16string, std::vector<uint8_t>>> shipped;
+    for (const RegFileValue& v : options.keys[0].values) {
+        shipped.emplace_back(v.name, v.bytes);
+    }
+    saveSettingsGroup(settings, SettingsGroup::Main);
+    saveSettingsGroup(settings, SettingsGroup::Position);
+    saveSettingsGroup(settings, SettingsGroup::Height);
+    for (const auto& [name, bytes] : shipped) {
+        const MemoryValue* saved = memoryValue(kItemKey, name);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->type, kRegSz);
+        EXPECT_EQ(saved->bytes, bytes) << std::string(name.begin(), name.end());
+    }
+}
+
+} // namespace
