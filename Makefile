@@ -10,7 +10,7 @@ WIN := $(BUILD)/win
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
 
-.PHONY: all deps native win prefixes test test-native test-wine run format clean
+.PHONY: all deps native win prefixes test test-native test-wine run shots format clean
 
 all: native win
 
@@ -39,6 +39,9 @@ test: test-native test-wine
 
 run: win
 	@scripts/run.sh $(WIN) $(SCREEN) $(DPI) $(TEXT)
+
+shots: win
+	@scripts/shots.sh $(WIN)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -19,7 +19,7 @@ stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2
 stop_wine
 trap stop_wine EXIT
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1 || { [ -n "${DISPLAY:-}" ] && ! command -v xdpyinfo >/dev/null; }; then
+if [ -n "${DISPLAY:-}" ]; then
     exec "$top/scripts/wine-run.sh" "$host" --text "$text"
 fi
 
