@@ -2,6 +2,7 @@
 #pragma once
 
 #include "item/layout.h"
+#include "settings/day_marks.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -68,4 +69,5 @@ struct ItemState {
     bool heightChanged = true;
     LocalDate creationDate;
     char16_t programFilesPath[kProgramFilesCapacity] = {};
+    DayMarkStore marks; // the six masks of the month painted or tagged last
 };

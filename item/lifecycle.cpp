@@ -1,5 +1,7 @@
 #include "item/lifecycle.h"
 
+#include "item/month_view.h"
+
 const ItemIconIds& itemIconIds(int screenWidth) {
     return screenWidth < kSmallScreenLimit ? kSmallScreenIcons : kLargeScreenIcons;
 }
@@ -31,6 +33,7 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
     item.creationDate = now;
     loadAllSettingsAtCreation(settings);
     placeIconsProvisionally(item.layout);
+    resetToToday(item.view, settings, now);
     estimateMetrics(item.layout, settings);
 }
 

@@ -1,0 +1,565 @@
+#include "item/paint_plan.h"
+
+#include "calendar/holidays.h"
+#include "calendar/month_walk.h"
+#include "item/month_view.h"
+#include "settings/day_marks.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr CalendarTexts kBuiltInTexts = {
+    {u"January", u"February", u"March", u"April", u"May", u"June", u"July", u"August", u"September",
+     u"October", u"November", u"December"},
+    {u"Su", u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa"},
+    0,
+};
+
+// Sunday to Saturday.
+constexpr const char16_t* kJapaneseWeekdays[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+constexpr const char16_t* kEnglishWeekdays[7] = {u"Su", u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa"};
+
+// The English header adjustment A(M) = factor x c + pixels, January to December.
+struct Adjustment {
+    int factor;
+    int pixels;
+};
+constexpr Adjustment kLargeScreenAdjustment[12] = {{3, 0}, {1, 10}, {4, 0}, {4, 0}, {5, 0}, {5, 0},
+                                                   {5, 0}, {3, 0},  {1, 0}, {2, 0}, {1, 5}, {1, 5}};
+constexpr Adjustment kSmallScreenAdjustment[12] = {{3, 0}, {1, 0}, {4, 0}, {4, 0}, {5, 0}, {5, 0},
+                                                   {5, 0}, {3, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 0}};
+
+// The small-screen English base offset B(M, s), January to December, for s = 5, 6, 7, 8; any
+// other s takes the first column.
+constexpr int kSmallScreenBase[12][4] = {
+    {-8, -8, -8, -12}, {-4, -4, -4, -6},  {-6, -8, -6, -12}, {-6, -6, -6, -11},
+    {-7, -9, -8, -13}, {-8, -9, -9, -16}, {-7, -8, -8, -15}, {-4, -6, -5, -9},
+    {-7, -6, -6, -11}, {-5, -4, -4, -9},  {-5, -4, -4, -9},  {-5, -4, -4, -9},
+};
+
+// Pixels between the left edge of the English header text and the header x, before A(M).
+constexpr int kEnglishHeaderShift = 20;
+constexpr int kLanguageFileHeaderShift = 20;
+
+constexpr int kCalendarIconX = 2;
+constexpr int kCalendarIconY = 0;
+constexpr int kArrowSpacing = 10; // between an arrow and the today dot
+constexpr int kMinimumIconY = 4;  // a custom y never puts the icon row higher
+constexpr int kRoundedCorner = 8; // corner ellipse of the rounded square
+constexpr int kBrushPenWidth = 6; // the brush stroke
+
+// The colour pairs of a day kind: dark variant, other variant.
+struct ColourPair {
+    uint32_t Settings::*dark;
+    uint32_t Settings::*notDark;
+};
+constexpr ColourPair kBackgroundColours[] = {
+    {&Settings::subkclrd, &Settings::subkclrnd}, // Sunday
+    {&Settings::stbkclrd, &Settings::stbkclrnd}, // Saturday
+    {&Settings::hlbkclrd, &Settings::hlbkclrnd}, // Holiday
+    {&Settings::tdbkclrd, &Settings::tdbkclrnd}, // Today
+};
+constexpr ColourPair kHeaderColour = {&Settings::hdclrd, &Settings::hdclrnd};
+constexpr ColourPair kWeekdayColour = {&Settings::wdclrd, &Settings::wdclrnd};
+constexpr ColourPair kSaturdayColour = {&Settings::stclrd, &Settings::stclrnd};
+constexpr ColourPair kSundayColour = {&Settings::suclrd, &Settings::suclrnd};
+constexpr ColourPair kHolidayColour = {&Settings::hlclrd, &Settings::hlclrnd};
+constexpr ColourPair kTodayColour = {&Settings::tdclrd, &Settings::tdclrnd};
+
+uint32_t colourOf(const Settings& settings, const ColourPair& pair, bool dark) {
+    return dark ? settings.*pair.dark : settings.*pair.notDark;
+}
+
+// Bounded text building: whatever does not fit the record is cut.
+void appendText(TextRecord& record, const char16_t* text) {
+    int length = 0;
+    while (length < kPlanTextCapacity && record.text[length] != u'\0') {
+        ++length;
+    }
+    for (; text != nullptr && *text != u'\0' && length < kPlanTextCapacity - 1; ++text) {
+        record.text[length++] = *text;
+    }
+    record.text[length < kPlanTextCapacity ? length : kPlanTextCapacity - 1] = u'\0';
+}
+
+void appendNumber(TextRecord& record, int32_t number) {
+    char16_t digits[12];
+    int count = 0;
+    int64_t value = number;
+    bool negative = value < 0;
+    if (negative) {
+        value = -value;
+    }
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    char16_t text[14];
+    int n = 0;
+    if (negative) {
+        text[n++] = u'-';
+    }
+    while (count > 0) {
+        text[n++] = digits[--count];
+    }
+    text[n] = u'\0';
+    appendText(record, text);
+}
+
+DrawRecord& addText(PaintPlan& plan, int32_t x, int32_t y, uint32_t colour,
+                    const PaintInputs& inputs) {
+    DrawRecord& record = plan.records.emplace_back();
+    record.kind = DrawKind::Text;
+    record.text.x = x;
+    record.text.y = y;
+    record.text.right = inputs.windowWidth;
+    record.text.bottom = inputs.windowHeight;
+    record.text.colour = colour;
+    return record;
+}
+
+void addIcon(PaintPlan& plan, PlanIcon icon, int32_t x, int32_t y) {
+    DrawRecord& record = plan.records.emplace_back();
+    record.kind = DrawKind::Icon;
+    record.icon = icon;
+    record.x = x;
+    record.y = y;
+}
+
+bool usesFirstShapeVariant(const Settings& settings, bool rounded) {
+    int s = effectiveFontSize(settings);
+    if (!settings.realvga) {
+        return s == 5;
+    }
+    return s == 8 || (rounded && (s == 10 || s == 11));
+}
+
+// Horizontal placement: grid left x0 and the today dot x from the character width in effect
+// before the paint measures its font. A case the table does not have keeps the position.
+void placeHorizontally(ItemLayout& layout, const Settings& settings, int months, bool landscape) {
+    const int cell = kCellSpacing + 2 * layout.charWidth;
+    const int monthWidth = 7 * cell;
+    const int w = layout.usableWidth;
+    const int n = months;
+
+    // Dot x for left-aligned months starting at x0, before centring.
+    auto dotFromLeft = [&](int x0, int& dot) {
+        switch (n) {
+        case 1:
+            dot = x0 + monthWidth / 2;
+            return true;
+        case 2:
+            dot = x0 + monthWidth + 10;
+            return true;
+        case 3:
+            dot = x0 + (3 * monthWidth) / 2 + 10;
+            return true;
+        default:
+            return false;
+        }
+    };
+
+    switch (settings.aligntype) {
+    case 1:
+    case 4: {
+        if (settings.aligntype == 1) {
+            layout.gridLeft = kSideMargin;
+        } else {
+            layout.gridLeft = landscape ? settings.caledispxh : settings.caledispxv;
+        }
+        int dot = 0;
+        if (dotFromLeft(layout.gridLeft, dot)) {
+            layout.todayDotX = dot - layout.dotWidth / 2;
+        }
+        break;
+    }
+    case 2: {
+        layout.todayDotX = w / 2 - layout.dotWidth / 2;
+        const int dot = layout.todayDotX;
+        bool placed = true;
+        switch (n) {
+        case 1:
+            layout.gridLeft = dot - monthWidth / 2;
+            break;
+        case 2:
+            layout.gridLeft = dot - monthWidth - 5;
+            break;
+        case 3:
+            layout.gridLeft = dot - monthWidth / 2 - monthWidth - 10;
+            break;
+        default:
+            placed = false;
+            break;
+        }
+        if (placed) {
+            layout.gridLeft += cell / 2;
+        }
+        break;
+    }
+    case 3: {
+        switch (n) {
+        case 1:
+            layout.gridLeft = w - kSideMargin - monthWidth;
+            layout.todayDotX = w - monthWidth / 2 - 5 - layout.dotWidth / 2;
+            break;
+        case 2:
+            layout.gridLeft = w - 2 * (monthWidth + 5) - 5;
+            layout.todayDotX = w - 5 - monthWidth - 5 - layout.dotWidth / 2;
+            break;
+        case 3:
+            layout.gridLeft = w - 5 - 3 * monthWidth - 20;
+            layout.todayDotX = w - (3 * monthWidth) / 2 - 5 - 10 - layout.dotWidth / 2;
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    layout.previousArrowX = layout.todayDotX - layout.arrowWidth - kArrowSpacing;
+    layout.nextArrowX = layout.todayDotX + layout.dotWidth + kArrowSpacing;
+}
+
+void placeVertically(ItemLayout& layout, const Settings& settings, bool landscape) {
+    if (settings.aligntypey == 1) {
+        layout.gridTop = settings.jiconoff && settings.ciconoff
+                             ? kTopMargin
+                             : kRowGap + kTopMargin + kIconRowHeight;
+        layout.iconY = kTopMargin;
+        return;
+    }
+    layout.gridTop = landscape ? settings.caledispyh : settings.caledispyv;
+    layout.iconY = layout.gridTop - (layout.smallScreen ? 16 : 20);
+    if (layout.iconY < kMinimumIconY) {
+        layout.iconY = kMinimumIconY;
+    }
+}
+
+// The month header at y0, x from the grid left, by uilang; none for another uilang.
+void addHeader(PaintPlan& plan, const ItemLayout& layout, const Settings& settings,
+               const CalendarTexts& texts, const MonthFacts& month, int32_t x0, uint32_t colour,
+               const PaintInputs& inputs) {
+    const int headerX = x0 + layout.headerOffset;
+    const int c = layout.charWidth;
+    const int s = effectiveFontSize(settings);
+    const bool knownMonth = month.month >= 1 && month.month <= 12;
+    const int index = knownMonth ? month.month - 1 : 0;
+    switch (settings.uilang) {
+    case UiLanguageJapanese: {
+        TextRecord& text = addText(plan, headerX, layout.gridTop, colour, inputs).text;
+        appendNumber(text, month.year);
+        appendText(text, u" 年 ");
+        appendNumber(text, month.month);
+        appendText(text, u" 月");
+        break;
+    }
+    case UiLanguageEnglish: {
+        if (!knownMonth) {
+            return;
+        }
+        int x = 0;
+        if (!layout.smallScreen) {
+            const Adjustment& a = kLargeScreenAdjustment[index];
+            x = headerX - kEnglishHeaderShift + a.factor * c + a.pixels;
+            if (s == 6 || s == 9) {
+                x -= c;
+            }
+        } else {
+            const Adjustment& a = kSmallScreenAdjustment[index];
+            const int column = s >= 6 && s <= 8 ? s - 5 : 0;
+            x = headerX - c + kSmallScreenBase[index][column] + a.factor * c + a.pixels;
+        }
+        TextRecord& text = addText(plan, x, layout.gridTop, colour, inputs).text;
+        appendText(text, kBuiltInTexts.monthNames[index]);
+        appendText(text, u", ");
+        appendNumber(text, month.year);
+        break;
+    }
+    case UiLanguageFile: {
+        if (!knownMonth) {
+            return;
+        }
+        TextRecord& text =
+            addText(plan, headerX - kLanguageFileHeaderShift, layout.gridTop, colour, inputs).text;
+        if (texts.monthYearOrder == 1) {
+            appendText(text, texts.monthNames[index]);
+            appendText(text, u" ");
+            appendNumber(text, month.year);
+        } else {
+            appendNumber(text, month.year);
+            appendText(text, u" ");
+            appendText(text, texts.monthNames[index]);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool isHolidayByRule(const Settings& settings, const MonthFacts& month, int day) {
+    switch (settings.hdcountry) {
+    case HolidayCountryJapan:
+        return lookupJapanHoliday(month, day);
+    case HolidayCountryUnitedStates:
+        return lookupUsHoliday(month, day);
+    default:
+        return false;
+    }
+}
+
+bool usesHolidayFile(const Settings& settings) {
+    return settings.hdcountry >= HolidayCountryFile1 && settings.hdcountry <= HolidayCountryFile3;
+}
+
+// One month of the cursor at grid left x0, month position m.
+void planMonth(PaintPlan& plan, ItemState& item, Settings& settings, const PaintInputs& inputs,
+               const CalendarTexts& texts, const MonthWalk& cursor, int m, int32_t x0) {
+    ItemLayout& layout = item.layout;
+    const MonthFacts& month = cursor.facts;
+    const int firstWeekday = ((month.firstWeekday % 7) + 7) % 7;
+    const int dayCount = month.dayCount < 0 ? 0 : month.dayCount > 31 ? 31 : month.dayCount;
+
+    // The grid: column and row of every day, Sunday or Monday first.
+    const int lead = settings.smonday ? (firstWeekday + 6) % 7 : firstWeekday;
+    const int sundayColumn = settings.smonday ? 6 : 0;
+    const int saturdayColumn = settings.smonday ? 5 : 6;
+    int grid[kGridColumns][kGridRows] = {};
+    for (int k = 1; k <= dayCount; ++k) {
+        grid[(lead + k - 1) % 7][(lead + k - 1) / 7] = k;
+    }
+
+    const bool dark = isDarkText(inputs.todayTextColour);
+    item.darkText = dark;
+    item.monthDates[m] = {month.year, month.month};
+
+    addHeader(plan, layout, settings, texts, month, x0, colourOf(settings, kHeaderColour, dark),
+              inputs);
+
+    // The weekday row, from the paint's own h and c.
+    const int h = layout.lineHeight;
+    const int cell = kCellSpacing + 2 * layout.charWidth;
+    for (int i = 0; i < kGridColumns; ++i) {
+        const int weekday = settings.smonday ? (i + 1) % 7 : i;
+        const char16_t* label = nullptr;
+        if (settings.uilang == UiLanguageJapanese) {
+            label = kJapaneseWeekdays[weekday];
+        } else if (settings.uilang == UiLanguageEnglish) {
+            label = kEnglishWeekdays[weekday];
+        } else {
+            label = texts.shortWeekdayNames[weekday];
+        }
+        const ColourPair& pair = i == sundayColumn     ? kSundayColour
+                                 : i == saturdayColumn ? kSaturdayColour
+                                                       : kWeekdayColour;
+        TextRecord& text = addText(plan, x0 + i * cell, layout.gridTop + h + kRowGap,
+                                   colourOf(settings, pair, dark), inputs)
+                               .text;
+        appendText(text, label);
+    }
+
+    loadMonthMarks(item.marks, month.year, month.month);
+    for (int category = 1; category <= kCategoryCount; ++category) {
+        storeMonthMark(item.marks, category, month.year, month.month);
+    }
+    uint32_t fileHolidayMask = 0;
+    if (usesHolidayFile(settings) && inputs.fileHolidays.loadMonth != nullptr) {
+        fileHolidayMask =
+            inputs.fileHolidays.loadMonth(inputs.fileHolidays.context, month.year, month.month);
+    }
+
+    for (int r = 0; r < kGridRows; ++r) {
+        const int y = layout.gridTop + (r + 2) * (h + kRowGap);
+        for (int i = 0; i < kGridColumns; ++i) {
+            DayCell& recorded = item.cells[dayCellIndex(m, i, r)];
+            const int k = grid[i][r];
+            if (k == 0) {
+                recorded = DayCell{};
+                continue;
+            }
+            const int x = x0 + i * cell;
+            const bool sunday = i == sundayColumn;
+            const bool saturday = i == saturdayColumn;
+            if (sunday && !settings.bkoffwe) {
+                drawDayShape(plan, x, y, dark, DayKind::Sunday, settings, layout);
+            } else if (saturday && !settings.bkoffwe) {
+                drawDayShape(plan, x, y, dark, DayKind::Saturday, settings, layout);
+            }
+            bool holiday = isHolidayByRule(settings, month, k);
+            if (holiday && !settings.bkoffho) {
+                drawDayShape(plan, x, y, dark, DayKind::Holiday, settings, layout);
+            }
+            const bool today = k == inputs.today.day && month.year == inputs.today.year &&
+                               month.month == inputs.today.month;
+            if (today && !settings.bkoffto) {
+                drawDayShape(plan, x, y, dark, DayKind::Today, settings, layout);
+            }
+            if (usesHolidayFile(settings) && (fileHolidayMask >> (k - 1) & 1u) != 0) {
+                holiday = true;
+                if (!settings.bkoffho) {
+                    drawDayShape(plan, x, y, dark, DayKind::Holiday, settings, layout);
+                }
+            }
+
+            const ColourPair& pair = today      ? kTodayColour
+                                     : holiday  ? kHolidayColour
+                                     : sunday   ? kSundayColour
+                                     : saturday ? kSaturdayColour
+                                                : kWeekdayColour;
+            uint32_t colour = colourOf(settings, pair, dark);
+            for (int category = kCategoryCount; category >= 1; --category) {
+                const CustomDayCategory& c = settings.categories[category - 1];
+                if (dayCarriesMark(item.marks, category, k) && !c.dontchangecolorOn) {
+                    colour = c.txclr;
+                }
+            }
+            TextRecord& text = addText(plan, x, y, colour, inputs).text;
+            appendText(text, k < 10 ? u" " : u"");
+            appendNumber(text, k);
+            recorded = DayCell{k, x, y};
+        }
+    }
+}
+
+} // namespace
+
+const CalendarTexts& builtInCalendarTexts() {
+    return kBuiltInTexts;
+}
+
+int32_t paintFontHeight(int32_t dpiY, int32_t fontSize) {
+    return -static_cast<int32_t>(
+        std::floor(static_cast<double>(dpiY) * static_cast<double>(fontSize) / 72.0 + 0.5));
+}
+
+bool isDarkText(uint32_t todayTextColour) {
+    const uint32_t red = todayTextColour & 0xFF;
+    const uint32_t green = (todayTextColour >> 8) & 0xFF;
+    const uint32_t blue = (todayTextColour >> 16) & 0xFF;
+    return red < 125 && green < 125 && blue < 125;
+}
+
+int displayedMonthCount(int32_t nummondisp) {
+    if (nummondisp < 1) {
+        return 0;
+    }
+    return nummondisp > kMaxMonths ? kMaxMonths : nummondisp;
+}
+
+int headerOffset(const Settings& settings, bool smallScreen) {
+    const int s = effectiveFontSize(settings);
+    if (settings.realvga) {
+        return s == 10 || s == 11 ? 25 : 27;
+    }
+    if (!smallScreen) {
+        return s == 7 ? 21 : s == 8 ? 20 : 27;
+    }
+    return s == 5 || s == 7 ? 20 : 27;
+}
+
+void drawDayShape(PaintPlan& plan, int32_t x, int32_t y, bool dark, DayKind kind,
+                  const Settings& settings, const ItemLayout& layout) {
+    const int d = layout.digitWidth;
+    const int h = layout.lineHeight;
+    ShapeRecord shape;
+    shape.kind = kind;
+    shape.colour = colourOf(settings, kBackgroundColours[static_cast<int>(kind)], dark);
+    switch (settings.bkground) {
+    case DayShapeCircle:
+        shape.figure = ShapeFigure::Ellipse;
+        shape.left = x - 2;
+        shape.top = y;
+        if (usesFirstShapeVariant(settings, false)) {
+            shape.right = x + d + 4;
+            shape.bottom = y + h + 1;
+        } else {
+            shape.right = x + d + 5;
+            shape.bottom = y + h;
+        }
+        break;
+    case DayShapeRoundedSquare:
+    case DayShapeSquare:
+        if (settings.bkground == DayShapeRoundedSquare) {
+            shape.figure = ShapeFigure::RoundedRectangle;
+            shape.cornerWidth = kRoundedCorner;
+            shape.cornerHeight = kRoundedCorner;
+        } else {
+            shape.figure = ShapeFigure::Rectangle;
+        }
+        shape.left = x - 1;
+        shape.bottom = y + h;
+        if (usesFirstShapeVariant(settings, true)) {
+            shape.top = y + 1;
+            shape.right = x + d + 3;
+        } else {
+            shape.top = y;
+            shape.right = x + d + 5;
+        }
+        break;
+    case DayShapeBrush:
+        shape.figure = ShapeFigure::OpenLine;
+        shape.points[0] = {x + d + 3, y + 1};
+        shape.points[1] = {x - 1, y + h / 2 - 1};
+        shape.points[2] = {x + d + 3, y + h / 2 + 1};
+        shape.points[3] = {x - 1, y + h};
+        shape.penWidth = kBrushPenWidth;
+        shape.nullBrush = true;
+        break;
+    default:
+        return;
+    }
+    DrawRecord& record = plan.records.emplace_back();
+    record.kind = DrawKind::Shape;
+    record.shape = shape;
+}
+
+void buildPaintPlan(PaintPlan& plan, ItemState& item, Settings& settings,
+                    const PaintInputs& inputs) {
+    plan.records.clear();
+    ItemLayout& layout = item.layout;
+    const CalendarTexts& texts = inputs.texts != nullptr ? *inputs.texts : kBuiltInTexts;
+    const int months = displayedMonthCount(settings.nummondisp);
+
+    if (!settings.ciconoff) {
+        addIcon(plan, PlanIcon::Calendar, kCalendarIconX, kCalendarIconY);
+    }
+
+    // Placement from the character width in effect now, before the paint's font is measured;
+    // the month width stays that of this width for the whole paint.
+    const bool landscape = layout.screenHeight < layout.usableWidth;
+    const int monthWidth = 7 * (kCellSpacing + 2 * layout.charWidth);
+    placeHorizontally(layout, settings, months, landscape);
+    placeVertically(layout, settings, landscape);
+
+    if (!settings.jiconoff) {
+        addIcon(plan, PlanIcon::TodayDot, layout.todayDotX, layout.iconY);
+        addIcon(plan, PlanIcon::PreviousMonth, layout.previousArrowX, layout.iconY);
+        addIcon(plan, PlanIcon::NextMonth, layout.nextArrowX, layout.iconY);
+    }
+
+    item.todayTextColour = inputs.todayTextColour;
+    applyThemeColours(settings, inputs.todayTextColour);
+
+    layout.lineHeight = inputs.lineHeight;
+    layout.charWidth = inputs.charWidth;
+    layout.headerOffset = headerOffset(settings, layout.smallScreen);
+
+    MonthWalk cursor = monthViewCursor(item.view);
+    int32_t x0 = layout.gridLeft;
+    for (int m = 0; m < months; ++m) {
+        planMonth(plan, item, settings, inputs, texts, cursor, m, x0);
+        walkMonthForward(cursor);
+        x0 += monthWidth + layout.monthGap;
+    }
+    // Months not drawn keep no positions that a tap could hit.
+    for (int m = months; m < kMaxMonths; ++m) {
+        for (int i = 0; i < kGridColumns; ++i) {
+            for (int r = 0; r < kGridRows; ++r) {
+                item.cells[dayCellIndex(m, i, r)] = DayCell{};
+            }
+        }
+    }
+}

@@ -1,0 +1,118 @@
+// What a paint of the item draws, worked out without a device context: an ordered list of plain
+// draw records (icons, day shapes, texts) that the GDI painter carries out as they come. Building
+// the plan also does what painting does to the item's state and the registry: the icon and grid
+// positions, the measured line height and character width, darkText and the Today text colour,
+// the theme colours (saved with the main group), the day marks read and written back, and the
+// DayCell records that taps are tested against.
+#pragma once
+
+#include "item/item_state.h"
+#include "settings/settings.h"
+
+#include <cstdint>
+#include <vector>
+
+enum class PlanIcon { Calendar, PreviousMonth, NextMonth, TodayDot };
+
+// The day kinds that have a background shape.
+enum class DayKind { Sunday, Saturday, Holiday, Today };
+
+enum class ShapeFigure {
+    Ellipse,          // in the rectangle
+    RoundedRectangle, // the rectangle with corner ellipses of cornerWidth x cornerHeight
+    Rectangle,
+    OpenLine, // through the four points
+};
+
+struct PlanPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+struct ShapeRecord {
+    DayKind kind = DayKind::Sunday;
+    ShapeFigure figure = ShapeFigure::Ellipse;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t cornerWidth = 0, cornerHeight = 0;
+    PlanPoint points[4];
+    uint32_t colour = 0;  // of the pen and, unless nullBrush, of a solid brush
+    int32_t penWidth = 1; // a solid pen
+    bool nullBrush = false;
+};
+
+constexpr int kPlanTextCapacity = 64; // 63 characters and a null
+
+// A text left-aligned at (x, y) in the rectangle from there to (right, bottom), the window's
+// width and height.
+struct TextRecord {
+    char16_t text[kPlanTextCapacity] = {};
+    int32_t x = 0, y = 0;
+    int32_t right = 0, bottom = 0;
+    uint32_t colour = 0;
+};
+
+enum class DrawKind { Icon, Shape, Text };
+
+struct DrawRecord {
+    DrawKind kind = DrawKind::Icon;
+    PlanIcon icon = PlanIcon::Calendar; // an icon at its own size with its upper left at (x, y)
+    int32_t x = 0, y = 0;
+    ShapeRecord shape;
+    TextRecord text;
+};
+
+struct PaintPlan {
+    std::vector<DrawRecord> records;
+};
+
+// The month names and short weekday names (Sunday first) of the language-file texts, and their
+// month/year order: 1 month name first, anything else year first.
+struct CalendarTexts {
+    const char16_t* monthNames[12];
+    const char16_t* shortWeekdayNames[7];
+    int32_t monthYearOrder;
+};
+
+// The built-in English texts with the order of a library that has not read a language file: 0.
+const CalendarTexts& builtInCalendarTexts();
+
+// Where the days of file holidays come from: the month's custom-holiday mask, bit d - 1 for day d.
+struct FileHolidays {
+    void* context = nullptr;
+    uint32_t (*loadMonth)(void* context, int year, int month) = nullptr; // null: no file holidays
+};
+
+// What the painter knows when it asks for the plan.
+struct PaintInputs {
+    int32_t windowWidth = 0; // the item window's width and height: the edges of every text
+    int32_t windowHeight = 0;
+    LocalDate today; // the clock at this paint
+    uint32_t todayTextColour = 0;
+    int32_t lineHeight = 0; // of the paint's font: its height plus its external leading
+    int32_t charWidth = 0;  // of the paint's font: its average character width
+    const CalendarTexts* texts = nullptr; // null: the built-in English texts
+    FileHolidays fileHolidays;
+};
+
+// Height of the paint's font for dpiY pixels per logical inch and font size s:
+// -floor(dpiY x s / 72 + 0.5).
+int32_t paintFontHeight(int32_t dpiY, int32_t fontSize);
+
+// darkText: red, green and blue of the Today text colour each below 125.
+bool isDarkText(uint32_t todayTextColour);
+
+// The number of months drawn for nummondisp: at most the three that the tables hold, none for a
+// value below 1.
+int displayedMonthCount(int32_t nummondisp);
+
+// Distance from a month's grid left to its header text.
+int headerOffset(const Settings& settings, bool smallScreen);
+
+// Appends the background shape of one day whose number is drawn at (x, y), in the colour of the
+// kind in the variant that dark selects. Nothing for a bkground that is not a shape.
+void drawDayShape(PaintPlan& plan, int32_t x, int32_t y, bool dark, DayKind kind,
+                  const Settings& settings, const ItemLayout& layout);
+
+// The whole paint, in order. The plan is cleared first.
+void buildPaintPlan(PaintPlan& plan, ItemState& item, Settings& settings,
+                    const PaintInputs& inputs);
