@@ -73,3 +73,13 @@ foreach(screen ${MOONLEAF_SCREENS})
             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
     endif()
 endforeach()
+
+# Stand-ins for the programs that the item starts, each recording its command line: the device
+# calendar beside the tests (where the shell looks first), and one program that the tests copy
+# under Program Files as the schedulers of other makers and labelsmith.
+foreach(standin poutlook standin-recorder)
+    add_executable(${standin} WIN32 tests/wine/standin/recorder_win32.cpp)
+    target_compile_definitions(${standin} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+    target_link_options(${standin} PRIVATE -municode)
+    add_dependencies(moonleaf_wine_tests ${standin})
+endforeach()

@@ -65,18 +65,17 @@ enum class CommandStep {
     Nothing,
     OpenDialog,
     StartLabelsmith,
-    ToggleDayMark, // on item.selected, for category `category`
 };
 
 struct CommandPlan {
     CommandStep step = CommandStep::Nothing;
     uint16_t command = 0;
-    int32_t category = 0;
 };
 
 // Looks the command up and does its part on the item state: a category command makes its
-// category current before its dialog opens. A tag command without a selected day does nothing.
-CommandPlan planCommand(ItemState& item, uint32_t id);
+// category current before its dialog opens; a tag command flips the selected day's mark of its
+// category (toggleDayMark, which asks for a refresh), and does nothing while no day is selected.
+CommandPlan runItemCommand(ItemState& item, uint32_t id);
 
 // The TapMenu, top to bottom. The submenu entry stands for the shared day-kind submenu that the
 // library builds at attach; its two entries are listed in kDayKindSubmenu.

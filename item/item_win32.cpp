@@ -2,6 +2,7 @@
 #include "item/item_win32.h"
 
 #include "calendar/dpi.h"
+#include "item/menu_win32.h"
 
 #include <shlobj.h>
 
@@ -176,8 +177,10 @@ LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         readScreenFacts();
         break;
     case WM_COMMAND:
+        handleItemCommand(window, wParam);
         break;
     case WM_LBUTTONUP:
+        handleItemTap(window, lParam);
         break;
     case WM_TODAYCUSTOM_QUERYREFRESHCACHE:
         return answerRefresh(wParam);

@@ -1,4 +1,6 @@
 #include "item/commands.h"
+#include "settings/registry_memory.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ TEST(CommandTable, DialogCommandsOpenTheirTemplateByScreenShape) {
         SCOPED_TRACE(c.command);
         ItemState item;
         item.currentCategory = 4;
-        CommandPlan plan = planCommand(item, c.command);
+        CommandPlan plan = runItemCommand(item, c.command);
         EXPECT_EQ(plan.step, CommandStep::OpenDialog);
         EXPECT_EQ(plan.command, c.command);
         EXPECT_EQ(item.currentCategory, 4); // only the category commands change it
@@ -46,7 +48,7 @@ TEST(CommandTable, CategoryCommandsMakeTheirCategoryCurrentBeforeTheDialog) {
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
         ItemState item;
-        CommandPlan plan = planCommand(item, commands[n - 1]);
+        CommandPlan plan = runItemCommand(item, commands[n - 1]);
         EXPECT_EQ(item.currentCategory, n);
         EXPECT_EQ(plan.step, CommandStep::OpenDialog);
         EXPECT_EQ(plan.command, commands[n - 1]);
@@ -56,26 +58,57 @@ TEST(CommandTable, CategoryCommandsMakeTheirCategoryCurrentBeforeTheDialog) {
     }
 }
 
-TEST(CommandTable, TagCommandsActOnTheSelectedDayOnly) {
-    ItemState item;
-    for (uint16_t command = 40070; command <= 40075; ++command) {
-        EXPECT_EQ(planCommand(item, command).step, CommandStep::Nothing) << command;
+// The stored mask of category n for December 2008, or -1 when it is absent.
+int64_t storedMask(int n) {
+    std::u16string path = u"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate";
+    path += static_cast<char16_t>(u'0' + n);
+    path += u"\\200812";
+    std::u16string name = u"cday";
+    name += static_cast<char16_t>(u'0' + n);
+    name += u"DWORD";
+    const MemoryValue* value = memoryValue(path, name);
+    if (value == nullptr || value->bytes.size() != 4) {
+        return -1;
     }
+    return value->bytes[0] | value->bytes[1] << 8 | value->bytes[2] << 16 |
+           static_cast<int64_t>(value->bytes[3]) << 24;
+}
+
+TEST(CommandTable, TagCommandsToggleTheSelectedDayOfTheirCategory) {
+    memoryRegistryReset();
+    ItemState item;
+    item.refreshPending = false;
+    for (uint16_t command = 40070; command <= 40075; ++command) {
+        EXPECT_EQ(runItemCommand(item, command).step, CommandStep::Nothing) << command;
+    }
+    // No day selected yet: no mark written, no refresh asked for.
+    EXPECT_FALSE(item.refreshPending);
+    EXPECT_TRUE(memorySubkeys(kItemKeyPath).empty());
+
     item.selected = {true, 2008, 12, 25};
     for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
         uint16_t command = static_cast<uint16_t>(40069 + n);
-        SCOPED_TRACE(command);
-        CommandPlan plan = planCommand(item, command);
-        EXPECT_EQ(plan.step, CommandStep::ToggleDayMark);
-        EXPECT_EQ(plan.category, n);
+        item.refreshPending = false;
+        EXPECT_EQ(runItemCommand(item, command).step, CommandStep::Nothing);
+        EXPECT_TRUE(item.refreshPending);
+        EXPECT_EQ(storedMask(n), int64_t{1} << 24);
         EXPECT_EQ(optionsDialogTemplate(command, 240, 320), 0);
     }
+    // The same command again removes the tag of its own category only.
+    runItemCommand(item, 40072);
+    EXPECT_EQ(storedMask(3), 0);
+    EXPECT_EQ(storedMask(2), int64_t{1} << 24);
+    item.selected = {true, 2008, 12, 1};
+    runItemCommand(item, 40071);
+    EXPECT_EQ(storedMask(2), (int64_t{1} << 24) | 1);
     EXPECT_EQ(item.currentCategory, 0);
+    memoryRegistryReset();
 }
 
 TEST(CommandTable, LabelsmithAndUnknownCommands) {
     ItemState item;
-    EXPECT_EQ(planCommand(item, 40069).step, CommandStep::StartLabelsmith);
+    EXPECT_EQ(runItemCommand(item, 40069).step, CommandStep::StartLabelsmith);
     EXPECT_EQ(optionsDialogTemplate(40069, 240, 320), 0);
     // Neighbours of the table's identifiers, and identifiers beyond a word, do nothing.
     item.selected = {true, 2008, 12, 25};
@@ -83,7 +116,7 @@ TEST(CommandTable, LabelsmithAndUnknownCommands) {
                         40051u + 65536u}) {
         SCOPED_TRACE(id);
         ItemState before = item;
-        CommandPlan plan = planCommand(item, id);
+        CommandPlan plan = runItemCommand(item, id);
         EXPECT_EQ(plan.step, CommandStep::Nothing);
         EXPECT_EQ(findItemCommand(id), nullptr);
         EXPECT_EQ(optionsDialogTemplate(id, 240, 320), 0);

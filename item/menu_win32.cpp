@@ -1,0 +1,129 @@
+// Taps, the TapMenu and command dispatch of the item window.
+#include "item/menu_win32.h"
+
+#include "dialogs/options_dialog.h"
+#include "item/commands.h"
+#include "item/item_win32.h"
+#include "item/month_view.h"
+#include "item/shell_start_win32.h"
+#include "item/taps.h"
+
+namespace {
+
+constexpr UINT kDayKindPosition = 4; // the fifth entry, counted from 0
+
+const wchar_t* wide(const char16_t* text) {
+    return reinterpret_cast<const wchar_t*>(text);
+}
+
+LocalDate localToday() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek};
+}
+
+// The whole width that the item can have, down to its height, erased by the host first.
+void requestRepaint(HWND window) {
+    RECT area = {0, 0, 799, g_item.layout.itemHeight};
+    InvalidateRect(window, &area, TRUE);
+}
+
+// The shared day-kind submenu lives until library detach: it leaves a TapMenu before that menu
+// is destroyed, so that destroying the TapMenu never takes it along.
+void releaseDayKindSubmenu(HMENU menu) {
+    if (menu != nullptr && GetSubMenu(menu, kDayKindPosition) == g_library.dayKindMenu) {
+        RemoveMenu(menu, kDayKindPosition, MF_BYPOSITION);
+    }
+}
+
+HMENU buildTapMenu() {
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) {
+        return nullptr;
+    }
+    for (const TapMenuItem& item : kTapMenu) {
+        switch (item.kind) {
+        case TapMenuKind::Entry:
+            AppendMenuW(menu, MF_STRING, item.command, wide(item.caption));
+            break;
+        case TapMenuKind::DayKindSubmenu:
+            AppendMenuW(menu, MF_STRING | MF_POPUP,
+                        reinterpret_cast<UINT_PTR>(g_library.dayKindMenu), wide(item.caption));
+            break;
+        case TapMenuKind::Separator:
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            break;
+        }
+    }
+    return menu;
+}
+
+} // namespace
+
+void showTapMenu(HWND window, int x, int y) {
+    HMENU menu = buildTapMenu();
+    if (g_library.tapMenu != nullptr) {
+        releaseDayKindSubmenu(g_library.tapMenu);
+        DestroyMenu(g_library.tapMenu);
+    }
+    g_library.tapMenu = menu;
+    if (menu == nullptr) {
+        return;
+    }
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN, point.x, point.y, window, nullptr);
+    // The menu stays until the next tap replaces it, but without the shared submenu, which the
+    // library destroys on its own at detach.
+    releaseDayKindSubmenu(menu);
+}
+
+void handleItemTap(HWND window, LPARAM lParam) {
+    const int x = LOWORD(lParam);
+    const int y = HIWORD(lParam);
+    g_item.layout.iconSize = g_library.iconSize;
+    const TapDecision decision = decideTap(g_item, g_settings, x, y);
+    rememberTappedDay(g_item, decision);
+    switch (decision.target) {
+    case TapTarget::PreviousArrow:
+        showPreviousMonth(g_item.view);
+        break;
+    case TapTarget::NextArrow:
+        showNextMonth(g_item.view);
+        break;
+    case TapTarget::TodayDot:
+        resetToToday(g_item.view, g_settings, localToday());
+        break;
+    case TapTarget::IconSquare:
+        showTapMenu(window, x, y);
+        break;
+    case TapTarget::DayNumber:
+        if (decision.startOnTappedDay) {
+            startScheduler(decision.day.year, decision.day.month, decision.day.day);
+        }
+        break;
+    case TapTarget::Nothing:
+        break;
+    }
+    if (decision.repaint) {
+        requestRepaint(window);
+    }
+    if (decision.startOnCreationDate) {
+        const LocalDate& created = g_item.creationDate;
+        startScheduler(created.year, created.month, created.day);
+    }
+}
+
+void handleItemCommand(HWND window, WPARAM wParam) {
+    const CommandPlan plan = runItemCommand(g_item, LOWORD(wParam));
+    switch (plan.step) {
+    case CommandStep::OpenDialog:
+        openOptionsDialog(window, plan.command);
+        break;
+    case CommandStep::StartLabelsmith:
+        startLabelsmith();
+        break;
+    case CommandStep::Nothing:
+        break;
+    }
+}

@@ -1,0 +1,609 @@
+// Taps, the TapMenu and the commands of the item window, end to end in this process: the shell
+// library's item in a recording host, taps and commands sent as messages, the programs that the
+// item starts replaced by stand-ins that record their command lines.
+#include "dialogs/options_dialog.h"
+#include "item/item_win32.h"
+#include "labelsmith/launch_code.h"
+#include "wine_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every program started from this process joins the job of the tests, so the job's count of
+// processes tells exactly how many the item started, without waiting for any of them.
+HANDLE testJob() {
+    static HANDLE job = [] {
+        HANDLE created = CreateJobObjectW(nullptr, nullptr);
+        if (created != nullptr && !AssignProcessToJobObject(created, GetCurrentProcess())) {
+            CloseHandle(created);
+            created = nullptr;
+        }
+        return created;
+    }();
+    return job;
+}
+
+JOBOBJECT_BASIC_ACCOUNTING_INFORMATION jobCounts() {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
+    QueryInformationJobObject(testJob(), JobObjectBasicAccountingInformation, &info, sizeof info,
+                              nullptr);
+    return info;
+}
+
+struct Started {
+    std::string program;    // the stand-in's own path
+    std::string parameters; // its command line
+};
+
+std::string utf8(const std::wstring& text) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+std::wstring programFiles() {
+    return reinterpret_cast<const wchar_t*>(g_item.programFilesPath);
+}
+
+// Every program under Program Files that the item may start. Whatever the prefix holds there (an
+// installed item's labelsmith, say) is set aside for the test and put back afterwards.
+constexpr const wchar_t* kStartablePrograms[] = {
+    L"\\OffisnailDate\\OffisnailDate.exe",
+    L"\\OffisnailDate\\OffisnailDate6.exe",
+    L"\\Offisnail\\Date+\\OffisnailDate+.exe",
+    L"\\SaiSuke2007\\Saisuke.exe",
+    L"\\Moonleaf\\labelsmith.exe",
+};
+
+class SetAside {
+  public:
+    void all() {
+        for (const wchar_t* program : kStartablePrograms) {
+            std::wstring path = programFiles() + program;
+            if (MoveFileExW(path.c_str(), (path + kSuffix).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                moved_.push_back(path);
+            }
+        }
+    }
+    void restore() {
+        for (const std::wstring& path : moved_) {
+            MoveFileExW((path + kSuffix).c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+        }
+        moved_.clear();
+    }
+
+  private:
+    static constexpr const wchar_t* kSuffix = L".set-aside";
+    std::vector<std::wstring> moved_;
+};
+
+// The stand-in recorder placed under Program Files as another program, and removed again with
+// the folders it needed.
+class PlacedProgram {
+  public:
+    PlacedProgram(const std::wstring& folder, const wchar_t* name) {
+        std::wstring path = programFiles();
+        size_t start = 0;
+        while (start < folder.size()) {
+            size_t end = folder.find(L'\\', start);
+            if (end == std::wstring::npos) {
+                end = folder.size();
+            }
+            path += L"\\" + folder.substr(start, end - start);
+            if (CreateDirectoryW(path.c_str(), nullptr)) {
+                madeFolders_.push_back(path);
+            }
+            start = end + 1;
+        }
+        file_ = path + L"\\" + name;
+        placed_ = CopyFileW(besideTests(L"standin-recorder.exe").c_str(), file_.c_str(), FALSE);
+    }
+    ~PlacedProgram() {
+        DeleteFileW(file_.c_str());
+        for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
+            RemoveDirectoryW(folder->c_str());
+        }
+    }
+    PlacedProgram(const PlacedProgram&) = delete;
+    PlacedProgram& operator=(const PlacedProgram&) = delete;
+    bool placed() const { return placed_; }
+    std::string path() const { return lower(utf8(file_)); }
+
+  private:
+    std::wstring file_;
+    std::vector<std::wstring> madeFolders_;
+    bool placed_ = false;
+};
+
+// An item window of the shell library in a recording host, 480 x 200 at (0, 30), with
+// the cells of a paint placed by the test.
+class ItemTaps : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(testJob(), nullptr);
+        log = besideTests((L"started-" + std::to_wstring(GetCurrentProcessId()) + L".txt").c_str());
+        DeleteFileW(log.c_str());
+        SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
+        deleteItemKey();
+        openRecordingHost(host);
+        ASSERT_NE(host.window, nullptr);
+        g_item = ItemState{};
+        g_settings = Settings{};
+        libraryAttach(GetModuleHandleW(nullptr));
+        window = InitializeCustomItem(&listItem, host.window);
+        ASSERT_NE(window, nullptr);
+        SetWindowPos(window, nullptr, 0, 30, 480, 200, SWP_NOZORDER);
+        g_settings.nummondisp = 3; // an empty item key shows no month
+        ASSERT_FALSE(programFiles().empty());
+        setAside.all();
+        startedBefore = jobCounts().TotalProcesses;
+    }
+    void TearDown() override {
+        waitForStartedPrograms();
+        if (window != nullptr) {
+            DestroyWindow(window);
+        }
+        setAside.restore();
+        libraryDetach();
+        closeRecordingHost(host);
+        deleteItemKey();
+        SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", nullptr);
+        DeleteFileW(log.c_str());
+    }
+
+    // A drawn day of month position m as painting records it.
+    void placeDay(int m, int column, int row, int32_t day, int32_t x, int32_t y) {
+        g_item.cells[dayCellIndex(m, column, row)] = {day, x, y};
+    }
+    void tap(int x, int y) { SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
+    void command(WORD id) { SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    bool repaintRequested() {
+        RECT update;
+        return GetUpdateRect(window, &update, FALSE) != FALSE;
+    }
+    // How many programs the item started since the last call.
+    DWORD programsStarted() {
+        DWORD total = jobCounts().TotalProcesses;
+        DWORD started = total - startedBefore;
+        startedBefore = total;
+        return started;
+    }
+    // Waits until every started program has ended; only this process is left in the job.
+    void waitForStartedPrograms() {
+        for (int i = 0; i < 3000 && jobCounts().ActiveProcesses > 1; ++i) {
+            Sleep(10);
+        }
+        EXPECT_EQ(jobCounts().ActiveProcesses, 1u) << "a started program did not end";
+    }
+    std::vector<Started> recordedStarts() {
+        waitForStartedPrograms();
+        std::vector<Started> starts;
+        for (const std::string& line : splitLines(readTextFile(log))) {
+            size_t bar = line.find('|');
+            if (bar != std::string::npos) {
+                starts.push_back({lower(line.substr(0, bar)), line.substr(bar + 1)});
+            }
+        }
+        DeleteFileW(log.c_str());
+        return starts;
+    }
+    void tapOnDayAndExpect(int x, int y, const std::string& program,
+                           const std::string& parameters) {
+        tap(x, y);
+        EXPECT_EQ(programsStarted(), 1u);
+        std::vector<Started> starts = recordedStarts();
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].program, program);
+        EXPECT_EQ(starts[0].parameters, parameters);
+    }
+
+    RecordingHost host;
+    TODAYLISTITEM listItem{};
+    HWND window = nullptr;
+    std::wstring log;
+    DWORD startedBefore = 0;
+    SetAside setAside;
+};
+
+// The font-size table's large-screen row for size 5: the day cells are 12 wide, 16 high.
+TEST_F(ItemTaps, ADayTapWithLinkTenOpensTheDeviceCalendarOnThatDate) {
+    g_settings.link = TapActionOpenScheduler;
+    g_settings.yoteihyotype = LinkedSchedulerCalendar;
+    g_item.monthDates[0] = {2008, 12};
+    g_item.monthDates[1] = {2009, 1};
+    placeDay(0, 4, 4, 25, 100, 100);
+    placeDay(1, 5, 1, 9, 300, 60);
+    ValidateRect(window, nullptr);
+
+    const std::string poutlook = lower(utf8(besideTests(L"poutlook.exe")));
+    tapOnDayAndExpect(101, 101, poutlook, "calendar -vd -d20081225");
+    EXPECT_TRUE(g_item.selected.chosen);
+    EXPECT_EQ(g_item.selected.year, 2008);
+    EXPECT_EQ(g_item.selected.month, 12);
+    EXPECT_EQ(g_item.selected.day, 25);
+    tapOnDayAndExpect(312, 76, poutlook, "calendar -vd -d20090109");
+    EXPECT_EQ(g_item.selected.day, 9);
+    // The edges of the cell are outside it.
+    tap(100, 101);
+    tap(113, 101);
+    tap(101, 117);
+    EXPECT_EQ(programsStarted(), 0u);
+    EXPECT_FALSE(repaintRequested());
+}
+
+TEST_F(ItemTaps, SaiSukeGetsTheSpacedDateFromProgramFiles) {
+    PlacedProgram saisuke(L"SaiSuke2007", L"Saisuke.exe");
+    ASSERT_TRUE(saisuke.placed());
+    g_settings.link = TapActionOpenScheduler;
+    g_settings.yoteihyotype = LinkedSchedulerSaiSuke;
+    g_item.monthDates[0] = {2008, 10};
+    g_item.monthDates[1] = {2008, 11};
+    placeDay(0, 5, 0, 3, 200, 50);
+    placeDay(1, 6, 2, 15, 400, 90);
+    tapOnDayAndExpect(201, 51, saisuke.path(), "-d 2008 10 03");
+    tapOnDayAndExpect(401, 91, saisuke.path(), "-d 2008 11 15");
+}
+
+TEST_F(ItemTaps, OffisnailDateFallsBackToItsSixthEdition) {
+    PlacedProgram sixth(L"OffisnailDate", L"OffisnailDate6.exe");
+    ASSERT_TRUE(sixth.placed());
+    g_settings.link = TapActionOpenScheduler;
+    g_settings.yoteihyotype = LinkedSchedulerOffisnailDate;
+    g_item.monthDates[0] = {2009, 1};
+    placeDay(0, 5, 1, 9, 200, 50);
+    tapOnDayAndExpect(201, 51, sixth.path(), "calendar -vd -d20090109");
+}
+
+TEST_F(ItemTaps, AMissingSchedulerStartsNothing) {
+    g_settings.link = TapActionOpenScheduler;
+    g_item.monthDates[0] = {2008, 12};
+    placeDay(0, 4, 4, 25, 100, 100);
+    for (int32_t scheduler : {2, 3, 4, 0, 5}) {
+        SCOPED_TRACE(scheduler);
+        g_settings.yoteihyotype = scheduler;
+        tap(101, 101);
+        EXPECT_EQ(programsStarted(), 0u);
+    }
+    // The tap still selected the day.
+    EXPECT_TRUE(g_item.selected.chosen);
+    EXPECT_EQ(g_item.selected.day, 25);
+}
+
+// A visible top-level window of the class that belongs to this process, or null. Other programs
+// of the same Wine prefix may show windows of the same class meanwhile.
+struct WindowSearch {
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK matchOwnWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    wchar_t name[32] = L"";
+    DWORD process = 0;
+    GetClassNameW(window, name, 32);
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && lstrcmpiW(name, search->className) == 0 &&
+        IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND findOwnWindow(const wchar_t* className) {
+    WindowSearch search{className, nullptr};
+    EnumWindows(matchOwnWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Watches for a message box of this process while a command runs, and closes it.
+struct MessageBoxWatch {
+    HANDLE thread = nullptr;
+    volatile LONG stop = 0;
+    volatile LONG seen = 0;
+
+    static DWORD WINAPI watch(void* parameter) {
+        auto* self = static_cast<MessageBoxWatch*>(parameter);
+        while (InterlockedCompareExchange(&self->stop, 0, 0) == 0) {
+            HWND box = findOwnWindow(L"#32770");
+            if (box != nullptr) {
+                InterlockedExchange(&self->seen, 1);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+            Sleep(20);
+        }
+        return 0;
+    }
+    void start() { thread = CreateThread(nullptr, 0, watch, this, 0, nullptr); }
+    bool finish() {
+        InterlockedExchange(&stop, 1);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        return seen != 0;
+    }
+};
+
+TEST_F(ItemTaps, LabelsmithStartsFromTheItemFolderWithTheLaunchCode) {
+    {
+        // Not installed: the start fails, silently.
+        MessageBoxWatch watch;
+        watch.start();
+        command(40069);
+        EXPECT_FALSE(watch.finish()) << "a failed start showed a message";
+        EXPECT_EQ(programsStarted(), 0u);
+    }
+    PlacedProgram labelsmith(L"Moonleaf", L"labelsmith.exe");
+    ASSERT_TRUE(labelsmith.placed());
+    EXPECT_EQ(labelsmith.path(), lower(utf8(programFiles() + L"\\Moonleaf\\labelsmith.exe")));
+    command(40069);
+    EXPECT_EQ(programsStarted(), 1u);
+    std::vector<Started> starts = recordedStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, labelsmith.path());
+    EXPECT_EQ(starts[0].parameters, std::to_string(kLaunchCode));
+}
+
+TEST_F(ItemTaps, LinkElevenOpensTheCreationDateFromTheAppointmentHeader) {
+    g_settings.link = TapActionAppointments;
+    g_settings.yoteihyotype = LinkedSchedulerCalendar;
+    g_item.monthDates[0] = {2008, 12};
+    placeDay(0, 4, 4, 25, 100, 100);
+    tap(101, 101);
+    EXPECT_EQ(programsStarted(), 0u);
+    EXPECT_EQ(g_item.selected.day, 25);
+
+    // 480 x 640 is portrait: the area starts at (yoteidispxv, yoteidispyv), here in the
+    // calendar area, 15 characters wide and a line and 2 pixels high, bounds included.
+    g_settings.yoteidispxv = 150;
+    g_settings.yoteidispyv = 120;
+    const int right = 150 + 15 * g_item.layout.charWidth;
+    const int bottom = 120 + g_item.layout.lineHeight + 2;
+    tap(149, 120);
+    tap(150, bottom + 1);
+    EXPECT_EQ(programsStarted(), 0u);
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "calendar -vd -d%04d%02d%02d",
+                  g_item.creationDate.year, g_item.creationDate.month, g_item.creationDate.day);
+    const std::string poutlook = lower(utf8(besideTests(L"poutlook.exe")));
+    tapOnDayAndExpect(right, bottom, poutlook, expected);
+
+    // Link 12 does nothing there.
+    g_settings.link = TapActionNothing;
+    tap(right, bottom);
+    tap(101, 101);
+    EXPECT_EQ(programsStarted(), 0u);
+}
+
+TEST_F(ItemTaps, ArrowsAndTheDotMoveTheMonthsAndRepaint) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    g_settings.startlastm = false;
+    const ItemLayout& layout = g_item.layout;
+    ASSERT_EQ(g_item.view.firstYear, now.wYear);
+    ASSERT_EQ(g_item.view.firstMonth, now.wMonth);
+    const int rowY = layout.iconY + 8;
+
+    ValidateRect(window, nullptr);
+    tap(layout.previousArrowX + 1, rowY);
+    EXPECT_TRUE(repaintRequested());
+    int32_t year = now.wMonth == 1 ? now.wYear - 1 : now.wYear;
+    int32_t month = now.wMonth == 1 ? 12 : now.wMonth - 1;
+    EXPECT_EQ(g_item.view.firstYear, year);
+    EXPECT_EQ(g_item.view.firstMonth, month);
+
+    for (int i = 0; i < 3; ++i) {
+        ValidateRect(window, nullptr);
+        tap(layout.nextArrowX + layout.arrowWidth - 1, rowY);
+        EXPECT_TRUE(repaintRequested());
+        if (++month == 13) {
+            month = 1;
+            ++year;
+        }
+    }
+    EXPECT_EQ(g_item.view.firstYear, year);
+    EXPECT_EQ(g_item.view.firstMonth, month);
+
+    // A pixel off the icons: nothing moves, nothing repaints.
+    ValidateRect(window, nullptr);
+    tap(layout.previousArrowX, rowY);
+    tap(layout.todayDotX + layout.dotWidth, rowY);
+    EXPECT_FALSE(repaintRequested());
+    EXPECT_EQ(g_item.view.firstMonth, month);
+
+    tap(layout.todayDotX + 1, rowY);
+    EXPECT_TRUE(repaintRequested());
+    EXPECT_EQ(g_item.view.firstYear, now.wYear);
+    EXPECT_EQ(g_item.view.firstMonth, now.wMonth);
+
+    // Without the move icons their places do nothing.
+    g_settings.jiconoff = true;
+    ValidateRect(window, nullptr);
+    tap(layout.previousArrowX + 1, rowY);
+    tap(layout.nextArrowX + 1, rowY);
+    EXPECT_FALSE(repaintRequested());
+    EXPECT_EQ(g_item.view.firstMonth, now.wMonth);
+}
+
+// What a second thread read from the popup menu that the item tracked.
+struct MenuReading {
+    bool found = false;
+    HMENU menu = nullptr;
+    RECT rect{};
+    std::vector<std::wstring> captions; // "-" for a separator
+    std::vector<UINT> ids;              // 0xFFFFFFFF for the submenu
+    HMENU submenu = nullptr;
+    std::vector<std::wstring> submenuCaptions;
+    std::vector<UINT> submenuIds;
+};
+
+std::wstring menuCaption(HMENU menu, int position) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR) {
+        return L"-";
+    }
+    wchar_t caption[128] = L"";
+    GetMenuStringW(menu, static_cast<UINT>(position), caption, 128, MF_BYPOSITION);
+    return caption;
+}
+
+DWORD WINAPI readTrackedMenu(void* parameter) {
+    auto* reading = static_cast<MenuReading*>(parameter);
+    for (int i = 0; i < 1000 && !reading->found; ++i) {
+        HWND popup = findOwnWindow(L"#32768");
+        HMENU menu = popup != nullptr
+                         ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
+                         : nullptr;
+        if (menu == nullptr) {
+            Sleep(20);
+            continue;
+        }
+        reading->found = true;
+        reading->menu = menu;
+        GetWindowRect(popup, &reading->rect);
+        for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+            reading->captions.push_back(menuCaption(menu, position));
+            reading->ids.push_back(GetMenuItemID(menu, position));
+        }
+        reading->submenu = GetSubMenu(menu, 4);
+        for (int position = 0; position < GetMenuItemCount(reading->submenu); ++position) {
+            reading->submenuCaptions.push_back(menuCaption(reading->submenu, position));
+            reading->submenuIds.push_back(GetMenuItemID(reading->submenu, position));
+        }
+        EndMenu();
+    }
+    return 0;
+}
+
+MenuReading tapAndReadMenu(HWND window, int x, int y) {
+    MenuReading reading;
+    HANDLE reader = CreateThread(nullptr, 0, readTrackedMenu, &reading, 0, nullptr);
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    WaitForSingleObject(reader, INFINITE);
+    CloseHandle(reader);
+    return reading;
+}
+
+void expectTapMenu(const MenuReading& reading) {
+    ASSERT_TRUE(reading.found) << "no popup menu was tracked";
+    const std::vector<std::wstring> captions = {
+        L"カレンダーの表示範囲&&フォント設定...",
+        L"カレンダーの表示位置設定...",
+        L"カレンダーの高さ設定...",
+        L"言語と祝日表示設定...",
+        L"平日・土・日・祝日設定",
+        L"連携する予定表設定...",
+        L"その他の設定...",
+        L"-",
+        L"Moonleaf Basic について...",
+    };
+    EXPECT_EQ(reading.captions, captions);
+    const std::vector<UINT> ids = {40051, 40095, 40100, 40055, 0xFFFFFFFFu, 40102, 40046, 0, 40016};
+    EXPECT_EQ(reading.ids, ids);
+    EXPECT_EQ(reading.submenu, g_library.dayKindMenu);
+    EXPECT_EQ(reading.submenuCaptions, (std::vector<std::wstring>{L"色設定...", L"背景設定..."}));
+    EXPECT_EQ(reading.submenuIds, (std::vector<UINT>{40053, 40054}));
+}
+
+TEST_F(ItemTaps, TheIconSquareOpensTheTapMenuAtTheTapPoint) {
+    g_settings.jiconoff = true;
+    g_settings.ciconoff = true;
+    MenuReading first = tapAndReadMenu(window, 10, 10);
+    expectTapMenu(first);
+    POINT point = {10, 10};
+    ClientToScreen(window, &point);
+    EXPECT_EQ(first.rect.left, point.x);
+    EXPECT_EQ(first.rect.top, point.y);
+    EXPECT_EQ(g_library.tapMenu, first.menu);
+
+    // A second tap builds a new menu with the same entries and destroys the first one, but not
+    // the shared submenu.
+    MenuReading second = tapAndReadMenu(window, 3, 3);
+    expectTapMenu(second);
+    EXPECT_EQ(g_library.tapMenu, second.menu);
+    EXPECT_FALSE(IsMenu(first.menu));
+    EXPECT_TRUE(IsMenu(g_library.dayKindMenu));
+    EXPECT_EQ(GetMenuItemCount(g_library.dayKindMenu), 2);
+    EXPECT_TRUE(IsMenu(second.menu));
+
+    // Destroying the last TapMenu, as library detach does, leaves the submenu to be destroyed
+    // once on its own.
+    DestroyMenu(g_library.tapMenu);
+    g_library.tapMenu = nullptr;
+    EXPECT_TRUE(IsMenu(g_library.dayKindMenu));
+}
+
+TEST_F(ItemTaps, TagCommandsMarkTheTappedDay) {
+    g_settings.link = TapActionNothing;
+    g_item.monthDates[0] = {2008, 12};
+    placeDay(0, 4, 4, 25, 100, 100);
+    const wchar_t* monthKey = L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate2\\200812";
+    auto storedMask = [&]() -> int64_t {
+        DWORD mask = 0;
+        DWORD size = sizeof mask;
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, monthKey, L"cday2DWORD", RRF_RT_REG_DWORD, nullptr,
+                         &mask, &size) != ERROR_SUCCESS) {
+            return -1;
+        }
+        return mask;
+    };
+    // No day selected yet: nothing is stored, no refresh asked for.
+    g_item.refreshPending = false;
+    command(40071);
+    EXPECT_EQ(storedMask(), -1);
+    EXPECT_FALSE(g_item.refreshPending);
+
+    tap(101, 101);
+    EXPECT_EQ(programsStarted(), 0u);
+    command(40071);
+    EXPECT_EQ(storedMask(), 1 << 24);
+    EXPECT_TRUE(g_item.refreshPending);
+    command(40071);
+    EXPECT_EQ(storedMask(), 0);
+}
+
+TEST_F(ItemTaps, AnUnknownCommandChangesNothing) {
+    g_item.selected = {true, 2008, 12, 25};
+    g_item.refreshPending = false;
+    g_item.currentCategory = 2;
+    const MonthView view = g_item.view;
+    for (WORD id : {WORD{40042}, WORD{40052}, WORD{40076}, WORD{40078}, WORD{40101}, WORD{40103}}) {
+        SCOPED_TRACE(id);
+        command(id);
+        EXPECT_EQ(g_item.view.firstYear, view.firstYear);
+        EXPECT_EQ(g_item.view.firstMonth, view.firstMonth);
+        EXPECT_EQ(g_item.view.firstWeekday, view.firstWeekday);
+        EXPECT_TRUE(g_item.selected.chosen);
+        EXPECT_EQ(g_item.selected.day, 25);
+        EXPECT_EQ(g_item.currentCategory, 2);
+        EXPECT_FALSE(g_item.refreshPending);
+        EXPECT_EQ(programsStarted(), 0u);
+        EXPECT_EQ(findOwnWindow(L"#32770"), nullptr);
+    }
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                            L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate1\\200812", 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
+    EXPECT_FALSE(openOptionsDialog(window, 40042));
+    EXPECT_FALSE(openOptionsDialog(window, 40069));
+}
+
+} // namespace
