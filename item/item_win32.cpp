@@ -2,7 +2,7 @@
 #include "item/item_win32.h"
 
 #include "calendar/dpi.h"
-#include "item/menu_win32.h"
+#include "item/painter_win32.h"
 
 #include <shlobj.h>
 
@@ -92,9 +92,9 @@ void letHostDrawBackground(HWND window, HDC dc) {
 }
 
 void paintItem(HWND window) {
-    PAINTSTRUCT ps;
-    BeginPaint(window, &ps);
-    EndPaint(window, &ps);
+    const PainterIcons icons = {g_library.calendarIcon, g_library.previousIcon,
+                                g_library.nextIcon, g_library.todayIcon};
+    paintItemWindow(window, g_item, g_settings, icons);
 }
 
 } // namespace
@@ -177,10 +177,8 @@ LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         readScreenFacts();
         break;
     case WM_COMMAND:
-        handleItemCommand(window, wParam);
         break;
     case WM_LBUTTONUP:
-        handleItemTap(window, lParam);
         break;
     case WM_TODAYCUSTOM_QUERYREFRESHCACHE:
         return answerRefresh(wParam);

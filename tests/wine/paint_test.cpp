@@ -1,0 +1,372 @@
+// The painted item on real pixels: the day shapes in the colours of the host's theme, transparent
+// text over the host's background, the navigation icons, and a painter that deletes every GDI
+// object it makes.
+#include "item/item_win32.h"
+#include "item/paint_plan.h"
+#include "item/painter_win32.h"
+#include "wine_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kPaintHostClass[] = L"MoonleafPaintHost";
+constexpr COLORREF kWatermark = RGB(0x80, 0x80, 0x80); // what the host draws under the item
+constexpr int kItemHeight = 240;
+
+// The host lays its items out across the screen.
+int itemWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+// A stand-in Today host that draws a plain grey background and answers with its text colour.
+COLORREF g_hostTextColour = RGB(0, 0, 0);
+
+LRESULT CALLBACK paintHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TODAYM_GETCOLOR:
+        return wParam == TODAYCOLOR_TEXT ? g_hostTextColour : RGB(0xFF, 0, 0xFF);
+    case TODAYM_DRAWWATERMARK: {
+        const auto* info = reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam);
+        HBRUSH grey = CreateSolidBrush(kWatermark);
+        FillRect(info->hdc, &info->rc, grey);
+        DeleteObject(grey);
+        return TRUE;
+    }
+    case WM_ERASEBKGND:
+        return TRUE;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+HWND openPaintHost() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = paintHostProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kPaintHostClass;
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, kPaintHostClass, L"Today", WS_POPUP | WS_VISIBLE, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void writeText(const wchar_t* name, const wchar_t* text) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+// What each device screen puts where for one centred month with fonts 5, before the first paint
+// measures its font: the estimated character width gives the grid left; the icon row is at
+// y 5 and the grid at y 23.
+struct PaintScreen {
+    int width, height, dpi;
+    int gridLeft;
+    int digitWidth; // 2c of the estimate
+    int todayDotX, previousArrowX, iconSide;
+};
+
+constexpr PaintScreen kPaintScreens[] = {
+    {240, 320, 96, 68, 6, 104, 78, 16},
+    {320, 240, 96, 108, 6, 144, 118, 16},
+    {480, 640, 192, 168, 12, 222, 186, 32},
+    {640, 480, 192, 248, 12, 302, 266, 32},
+};
+
+const PaintScreen* currentPaintScreen() {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    for (const PaintScreen& s : kPaintScreens) {
+        if (s.width == GetSystemMetrics(SM_CXSCREEN) && s.height == GetSystemMetrics(SM_CYSCREEN) &&
+            s.dpi == dpi) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+// Line height and character width of the paint's font, measured here on the same description:
+// the stock system font at -floor(dpi x 5 / 72 + 0.5), its width following the height.
+void measurePaintFont(HWND window, int dpi, int& lineHeight, int& charWidth) {
+    LOGFONTW description{};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
+    description.lfHeight = paintFontHeight(dpi, 5);
+    description.lfWidth = 0;
+    HDC dc = GetDC(window);
+    HFONT font = CreateFontIndirectW(&description);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(window, dc);
+    lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    charWidth = metrics.tmAveCharWidth;
+}
+
+struct CellBox {
+    int x, y; // the day number's origin
+};
+
+// The pixels of a rectangle of the window, row by row.
+std::vector<COLORREF> pixels(HWND window, int left, int top, int right, int bottom) {
+    std::vector<COLORREF> out;
+    HDC dc = GetDC(window);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            out.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
+        }
+    }
+    ReleaseDC(window, dc);
+    return out;
+}
+
+int countOf(const std::vector<COLORREF>& px, COLORREF colour) {
+    int n = 0;
+    for (COLORREF p : px) {
+        n += p == colour ? 1 : 0;
+    }
+    return n;
+}
+
+class ScreenPaint : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        screen = currentPaintScreen();
+        ASSERT_NE(screen, nullptr) << "not one of the device screens";
+        deleteItemKey();
+        writeText(L"nummondisp", L"1");
+        writeText(L"hdcountry", L"3"); // no holidays: a Sunday keeps its own shape on top
+        writeText(L"aligntype", L"2");
+        writeText(L"aligntypey", L"1");
+        writeText(L"bkground", L"3"); // squares
+        GetLocalTime(&today);
+    }
+    void TearDown() override {
+        if (window != nullptr) {
+            DestroyWindow(window);
+        }
+        if (host != nullptr) {
+            DestroyWindow(host);
+        }
+        pumpMessages();
+        if (item.library != nullptr) {
+            FreeLibrary(item.library);
+        }
+        deleteItemKey();
+    }
+    // Loads the library, creates the item in the host and paints it once.
+    void createAndPaint(COLORREF hostText) {
+        g_hostTextColour = hostText;
+        host = openPaintHost();
+        ASSERT_NE(host, nullptr);
+        item = loadItemLibrary();
+        ASSERT_NE(item.initialize, nullptr);
+        window = item.initialize(&listItem, host);
+        ASSERT_NE(window, nullptr);
+        SetWindowPos(window, nullptr, 0, 0, itemWidth(), kItemHeight, SWP_NOZORDER);
+        pumpMessages();
+        repaint();
+        measurePaintFont(window, screen->dpi, lineHeight, charWidth);
+    }
+    // What the host does after a refresh query: the estimate is taken again, then a paint.
+    void repaint() {
+        SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem),
+                     0);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+    }
+    // The text origin of a day of the current month, Sunday first.
+    CellBox cellOf(int day) const {
+        const int firstWeekday = ((today.wDayOfWeek - (today.wDay - 1)) % 7 + 7) % 7;
+        const int position = firstWeekday + day - 1;
+        const int cell = 6 + 2 * charWidth;
+        return {screen->gridLeft + (position % 7) * cell,
+                23 + (position / 7 + 2) * (lineHeight + 2)};
+    }
+    // A day of this month with the given weekday that is not today.
+    int otherDayOn(int weekday) const {
+        const int firstWeekday = ((today.wDayOfWeek - (today.wDay - 1)) % 7 + 7) % 7;
+        for (int day = 1; day <= 28; ++day) {
+            if ((firstWeekday + day - 1) % 7 == weekday && day != today.wDay) {
+                return day;
+            }
+        }
+        return 0;
+    }
+    // Every pixel inside the square of a day (the square's pen included).
+    std::vector<COLORREF> squareOf(const CellBox& c) const {
+        return pixels(window, c.x - 1, c.y + 1, c.x + screen->digitWidth + 3, c.y + lineHeight);
+    }
+    // The square covers its whole box: the number is drawn over it, the host's grey is gone.
+    void expectShape(const CellBox& c, COLORREF colour, const char* what) const {
+        const std::vector<COLORREF> box = squareOf(c);
+        EXPECT_EQ(countOf(box, kWatermark), 0) << what << ": the host's background shows";
+        EXPECT_GE(countOf(box, colour), static_cast<int>(box.size()) / 3)
+            << what << ": too few pixels of the shape's colour";
+    }
+
+    const PaintScreen* screen = nullptr;
+    SYSTEMTIME today{};
+    HWND host = nullptr;
+    LoadedItem item;
+    HWND window = nullptr;
+    TODAYLISTITEM listItem{};
+    int lineHeight = 0;
+    int charWidth = 0;
+};
+
+TEST_F(ScreenPaint, DarkThemeShapesTakeTheDarkVariants) {
+    createAndPaint(RGB(0, 0, 0));
+    ASSERT_FALSE(HasFailure());
+    expectShape(cellOf(today.wDay), RGB(0x80, 0xFF, 0x80), "today");
+    expectShape(cellOf(otherDayOn(0)), RGB(0xFF, 0x80, 0xFF), "a Sunday");
+    expectShape(cellOf(otherDayOn(6)), RGB(0xA6, 0xA6, 0xFF), "a Saturday");
+}
+
+TEST_F(ScreenPaint, LightThemeShapesTakeTheOtherVariants) {
+    createAndPaint(RGB(0xFF, 0xFF, 0xFF));
+    ASSERT_FALSE(HasFailure());
+    expectShape(cellOf(today.wDay), RGB(0x00, 0xC4, 0x00), "today");
+    expectShape(cellOf(otherDayOn(0)), RGB(0xFF, 0x00, 0x00), "a Sunday");
+    expectShape(cellOf(otherDayOn(6)), RGB(0x00, 0x00, 0xFF), "a Saturday");
+}
+
+TEST_F(ScreenPaint, WithBkofftoTodayHasNoShape) {
+    writeText(L"bkoffto", L"10");
+    createAndPaint(RGB(0, 0, 0));
+    ASSERT_FALSE(HasFailure());
+    const CellBox t = cellOf(today.wDay);
+    EXPECT_EQ(countOf(squareOf(t), RGB(0x80, 0xFF, 0x80)), 0);
+    // Sundays and Saturdays keep theirs.
+    expectShape(cellOf(otherDayOn(0)), RGB(0xFF, 0x80, 0xFF), "a Sunday");
+}
+
+TEST_F(ScreenPaint, TextIsDrawnTransparentlyOverTheHostsBackground) {
+    createAndPaint(RGB(0, 0, 0));
+    ASSERT_FALSE(HasFailure());
+    // A weekday that is not today: its number in the text colour, the grey around the strokes.
+    const int day = otherDayOn(3);
+    const std::vector<COLORREF> box = squareOf(cellOf(day));
+    EXPECT_GE(countOf(box, RGB(0, 0, 0)), 3) << "the number is drawn";
+    EXPECT_GE(countOf(box, kWatermark), static_cast<int>(box.size()) / 3);
+    EXPECT_EQ(countOf(box, RGB(0xFF, 0xFF, 0xFF)), 0) << "no opaque text background";
+    // Left of the grid and below the last row nothing is drawn.
+    const std::vector<COLORREF> margin = pixels(window, 0, 40, screen->gridLeft - 4, 60);
+    EXPECT_EQ(countOf(margin, kWatermark), static_cast<int>(margin.size()));
+    const int belowGrid = 23 + 8 * (lineHeight + 2);
+    ASSERT_LT(belowGrid + 4, kItemHeight);
+    const std::vector<COLORREF> below = pixels(window, 0, belowGrid, itemWidth(), belowGrid + 4);
+    EXPECT_EQ(countOf(below, kWatermark), static_cast<int>(below.size()));
+}
+
+TEST_F(ScreenPaint, NavigationIconsAreTransparentOutsideTheirVisiblePart) {
+    createAndPaint(RGB(0, 0, 0));
+    ASSERT_FALSE(HasFailure());
+    const int side = screen->iconSide;
+    // The calendar sheet at (2, 0) covers almost its whole square.
+    const std::vector<COLORREF> calendar = pixels(window, 2, 0, 2 + side, side);
+    EXPECT_LE(countOf(calendar, kWatermark), static_cast<int>(calendar.size()) / 4);
+    // The today dot and the previous arrow show in their visible part (16 high)...
+    const std::vector<COLORREF> dot =
+        pixels(window, screen->todayDotX + 4, 5 + 4, screen->todayDotX + 12, 5 + 12);
+    EXPECT_EQ(countOf(dot, kWatermark), 0);
+    const std::vector<COLORREF> arrow =
+        pixels(window, screen->previousArrowX, 5 + 6, screen->previousArrowX + 14, 5 + 10);
+    EXPECT_LE(countOf(arrow, kWatermark), static_cast<int>(arrow.size()) / 2);
+    // ...and nothing below it in a large image, where the grid's header starts.
+    if (side == 32) {
+        const std::vector<COLORREF> under =
+            pixels(window, screen->previousArrowX, 5 + 16, screen->previousArrowX + 32, 5 + 18);
+        EXPECT_EQ(countOf(under, kWatermark), static_cast<int>(under.size()));
+        const std::vector<COLORREF> right =
+            pixels(window, screen->todayDotX + 18, 5, screen->todayDotX + 28, 5 + 16);
+        EXPECT_EQ(countOf(right, kWatermark), static_cast<int>(right.size()));
+    }
+}
+
+// The painter linked into the tests, with the library state of the test program itself, so that
+// its ledger can be read.
+class PainterObjects : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        deleteItemKey();
+        writeText(L"nummondisp", L"3");
+        writeText(L"hdcountry", L"2");
+        libraryAttach(GetModuleHandleW(nullptr));
+        g_hostTextColour = RGB(0, 0, 0);
+        host = openPaintHost();
+        ASSERT_NE(host, nullptr);
+        window = InitializeCustomItem(&listItem, host);
+        ASSERT_NE(window, nullptr);
+        SetWindowPos(window, nullptr, 0, 0, itemWidth(), kItemHeight, SWP_NOZORDER);
+        pumpMessages();
+    }
+    void TearDown() override {
+        if (window != nullptr) {
+            DestroyWindow(window);
+        }
+        if (host != nullptr) {
+            DestroyWindow(host);
+        }
+        pumpMessages();
+        libraryDetach();
+        deleteItemKey();
+    }
+    void paintOnce() {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+    }
+
+    HWND host = nullptr;
+    HWND window = nullptr;
+    TODAYLISTITEM listItem{};
+};
+
+TEST_F(PainterObjects, EveryObjectOfAPaintIsDeletedByItsEnd) {
+    const long created = g_painterLedger.created;
+    paintOnce();
+    const std::vector<HGDIOBJ> made = g_painterLedger.lastPaint;
+    // The font, and a pen for each of the brush strokes behind the weekends and today.
+    ASSERT_GE(made.size(), 9u);
+    EXPECT_EQ(g_painterLedger.created - created, static_cast<long>(made.size()));
+    for (HGDIOBJ object : made) {
+        EXPECT_EQ(GetObjectType(object), 0u) << object;
+    }
+    // Solid shapes make a brush as well as a pen.
+    g_settings.bkground = DayShapeCircle;
+    paintOnce();
+    ASSERT_GE(g_painterLedger.lastPaint.size(), 17u);
+    for (HGDIOBJ object : g_painterLedger.lastPaint) {
+        EXPECT_EQ(GetObjectType(object), 0u) << object;
+    }
+    EXPECT_EQ(g_painterLedger.created, g_painterLedger.deleted);
+}
+
+TEST_F(PainterObjects, AThousandPaintsDeleteWhatTheyCreate) {
+    const long created = g_painterLedger.created;
+    const long deleted = g_painterLedger.deleted;
+    for (int i = 0; i < 1000; ++i) {
+        if (i == 500) {
+            g_settings.bkground = DayShapeRoundedSquare;
+        }
+        paintOnce();
+    }
+    const long madeHere = g_painterLedger.created - created;
+    EXPECT_GE(madeHere, 1000L * 9);
+    EXPECT_EQ(g_painterLedger.deleted - deleted, madeHere);
+    for (HGDIOBJ object : g_painterLedger.lastPaint) {
+        EXPECT_EQ(GetObjectType(object), 0u) << object;
+    }
+}
+
+} // namespace
