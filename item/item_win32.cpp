@@ -3,6 +3,7 @@
 
 #include "calendar/dpi.h"
 #include "item/painter_win32.h"
+#include "item/menu_win32.h"
 
 #include <shlobj.h>
 
@@ -177,8 +178,10 @@ LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         readScreenFacts();
         break;
     case WM_COMMAND:
+        handleItemCommand(window, wParam);
         break;
     case WM_LBUTTONUP:
+        handleItemTap(window, lParam);
         break;
     case WM_TODAYCUSTOM_QUERYREFRESHCACHE:
         return answerRefresh(wParam);
