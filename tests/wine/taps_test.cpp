@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -148,6 +149,11 @@ class ItemTaps : public ::testing::Test {
         window = InitializeCustomItem(&listItem, host.window);
         ASSERT_NE(window, nullptr);
         SetWindowPos(window, nullptr, 0, 30, 480, 200, SWP_NOZORDER);
+        // The test places the drawn days itself; nothing is painted over them.
+        ValidateRect(window, nullptr);
+        for (DayCell& cell : g_item.cells) {
+            cell = DayCell{};
+        }
         g_settings.nummondisp = 3; // an empty item key shows no month
         ASSERT_FALSE(programFiles().empty());
         setAside.all();
@@ -202,7 +208,7 @@ class ItemTaps : public ::testing::Test {
         DeleteFileW(log.c_str());
         return starts;
     }
-    void tapOnDayAndExpect(int x, int y, const std::string& program,
+    void tapAndExpectStart(int x, int y, const std::string& program,
                            const std::string& parameters) {
         tap(x, y);
         EXPECT_EQ(programsStarted(), 1u);
@@ -231,17 +237,18 @@ TEST_F(ItemTaps, ADayTapWithLinkTenOpensTheDeviceCalendarOnThatDate) {
     ValidateRect(window, nullptr);
 
     const std::string poutlook = lower(utf8(besideTests(L"poutlook.exe")));
-    tapOnDayAndExpect(101, 101, poutlook, "calendar -vd -d20081225");
+    tapAndExpectStart(101, 101, poutlook, "calendar -vd -d20081225");
     EXPECT_TRUE(g_item.selected.chosen);
     EXPECT_EQ(g_item.selected.year, 2008);
     EXPECT_EQ(g_item.selected.month, 12);
     EXPECT_EQ(g_item.selected.day, 25);
-    tapOnDayAndExpect(312, 76, poutlook, "calendar -vd -d20090109");
+    tapAndExpectStart(312, 76, poutlook, "calendar -vd -d20090109");
     EXPECT_EQ(g_item.selected.day, 9);
     // The edges of the cell are outside it.
+    const ItemLayout& layout = g_item.layout;
     tap(100, 101);
-    tap(113, 101);
-    tap(101, 117);
+    tap(100 + layout.digitWidth + 1, 101);
+    tap(101, 100 + layout.lineHeight + 1);
     EXPECT_EQ(programsStarted(), 0u);
     EXPECT_FALSE(repaintRequested());
 }
@@ -255,8 +262,8 @@ TEST_F(ItemTaps, SaiSukeGetsTheSpacedDateFromProgramFiles) {
     g_item.monthDates[1] = {2008, 11};
     placeDay(0, 5, 0, 3, 200, 50);
     placeDay(1, 6, 2, 15, 400, 90);
-    tapOnDayAndExpect(201, 51, saisuke.path(), "-d 2008 10 03");
-    tapOnDayAndExpect(401, 91, saisuke.path(), "-d 2008 11 15");
+    tapAndExpectStart(201, 51, saisuke.path(), "-d 2008 10 03");
+    tapAndExpectStart(401, 91, saisuke.path(), "-d 2008 11 15");
 }
 
 TEST_F(ItemTaps, OffisnailDateFallsBackToItsSixthEdition) {
@@ -266,7 +273,7 @@ TEST_F(ItemTaps, OffisnailDateFallsBackToItsSixthEdition) {
     g_settings.yoteihyotype = LinkedSchedulerOffisnailDate;
     g_item.monthDates[0] = {2009, 1};
     placeDay(0, 5, 1, 9, 200, 50);
-    tapOnDayAndExpect(201, 51, sixth.path(), "calendar -vd -d20090109");
+    tapAndExpectStart(201, 51, sixth.path(), "calendar -vd -d20090109");
 }
 
 TEST_F(ItemTaps, AMissingSchedulerStartsNothing) {
@@ -380,7 +387,7 @@ TEST_F(ItemTaps, LinkElevenOpensTheCreationDateFromTheAppointmentHeader) {
     std::snprintf(expected, sizeof expected, "calendar -vd -d%04d%02d%02d",
                   g_item.creationDate.year, g_item.creationDate.month, g_item.creationDate.day);
     const std::string poutlook = lower(utf8(besideTests(L"poutlook.exe")));
-    tapOnDayAndExpect(right, bottom, poutlook, expected);
+    tapAndExpectStart(right, bottom, poutlook, expected);
 
     // Link 12 does nothing there.
     g_settings.link = TapActionNothing;
@@ -389,24 +396,60 @@ TEST_F(ItemTaps, LinkElevenOpensTheCreationDateFromTheAppointmentHeader) {
     EXPECT_EQ(programsStarted(), 0u);
 }
 
-TEST_F(ItemTaps, ArrowsAndTheDotMoveTheMonthsAndRepaint) {
+int daysInMonth(int year, int month) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Carries out the pending repaint, then checks that the three months from year-month are the
+// ones drawn, each with every one of its days in the cells.
+void expectPaintedMonths(HWND window, int year, int month) {
+    UpdateWindow(window);
+    for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(g_item.monthDates[m].year, year);
+        EXPECT_EQ(g_item.monthDates[m].month, month);
+        int drawn = 0;
+        int last = 0;
+        for (int i = 0; i < kGridColumns; ++i) {
+            for (int r = 0; r < kGridRows; ++r) {
+                const DayCell& cell = g_item.cells[dayCellIndex(m, i, r)];
+                if (cell.day != 0) {
+                    ++drawn;
+                    last = std::max(last, static_cast<int>(cell.day));
+                }
+            }
+        }
+        EXPECT_EQ(drawn, daysInMonth(year, month));
+        EXPECT_EQ(last, daysInMonth(year, month));
+        if (++month == 13) {
+            month = 1;
+            ++year;
+        }
+    }
+}
+
+TEST_F(ItemTaps, ArrowsAndTheDotMoveThePaintedMonths) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     g_settings.startlastm = false;
+    InvalidateRect(window, nullptr, TRUE);
+    expectPaintedMonths(window, now.wYear, now.wMonth);
+    // The icon positions of that paint.
     const ItemLayout& layout = g_item.layout;
-    ASSERT_EQ(g_item.view.firstYear, now.wYear);
-    ASSERT_EQ(g_item.view.firstMonth, now.wMonth);
     const int rowY = layout.iconY + 8;
 
     ValidateRect(window, nullptr);
     tap(layout.previousArrowX + 1, rowY);
     EXPECT_TRUE(repaintRequested());
-    int32_t year = now.wMonth == 1 ? now.wYear - 1 : now.wYear;
-    int32_t month = now.wMonth == 1 ? 12 : now.wMonth - 1;
+    int year = now.wMonth == 1 ? now.wYear - 1 : now.wYear;
+    int month = now.wMonth == 1 ? 12 : now.wMonth - 1;
     EXPECT_EQ(g_item.view.firstYear, year);
     EXPECT_EQ(g_item.view.firstMonth, month);
+    expectPaintedMonths(window, year, month);
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 14; ++i) {
         ValidateRect(window, nullptr);
         tap(layout.nextArrowX + layout.arrowWidth - 1, rowY);
         EXPECT_TRUE(repaintRequested());
@@ -414,21 +457,20 @@ TEST_F(ItemTaps, ArrowsAndTheDotMoveTheMonthsAndRepaint) {
             month = 1;
             ++year;
         }
+        expectPaintedMonths(window, year, month);
     }
-    EXPECT_EQ(g_item.view.firstYear, year);
-    EXPECT_EQ(g_item.view.firstMonth, month);
 
     // A pixel off the icons: nothing moves, nothing repaints.
     ValidateRect(window, nullptr);
     tap(layout.previousArrowX, rowY);
     tap(layout.todayDotX + layout.dotWidth, rowY);
+    tap(layout.nextArrowX + layout.arrowWidth, rowY);
     EXPECT_FALSE(repaintRequested());
     EXPECT_EQ(g_item.view.firstMonth, month);
 
     tap(layout.todayDotX + 1, rowY);
     EXPECT_TRUE(repaintRequested());
-    EXPECT_EQ(g_item.view.firstYear, now.wYear);
-    EXPECT_EQ(g_item.view.firstMonth, now.wMonth);
+    expectPaintedMonths(window, now.wYear, now.wMonth);
 
     // Without the move icons their places do nothing.
     g_settings.jiconoff = true;
@@ -437,6 +479,33 @@ TEST_F(ItemTaps, ArrowsAndTheDotMoveTheMonthsAndRepaint) {
     tap(layout.nextArrowX + 1, rowY);
     EXPECT_FALSE(repaintRequested());
     EXPECT_EQ(g_item.view.firstMonth, now.wMonth);
+}
+
+TEST_F(ItemTaps, APaintedDayOpensTheCalendarOnItsDate) {
+    g_settings.link = TapActionOpenScheduler;
+    g_settings.yoteihyotype = LinkedSchedulerCalendar;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    // Day 5 of the second month, wherever the paint put it.
+    const DayCell* fifth = nullptr;
+    for (int i = 0; i < kGridColumns; ++i) {
+        for (int r = 0; r < kGridRows; ++r) {
+            const DayCell& cell = g_item.cells[dayCellIndex(1, i, r)];
+            if (cell.day == 5) {
+                fifth = &cell;
+            }
+        }
+    }
+    ASSERT_NE(fifth, nullptr);
+    const MonthDate shown = g_item.monthDates[1];
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "calendar -vd -d%04d%02d05", shown.year, shown.month);
+    const std::string poutlook = lower(utf8(besideTests(L"poutlook.exe")));
+    tapAndExpectStart(fifth->x + 1, fifth->y + 1, poutlook, expected);
+    EXPECT_EQ(g_item.selected.year, shown.year);
+    EXPECT_EQ(g_item.selected.month, shown.month);
+    EXPECT_EQ(g_item.selected.day, 5);
+    EXPECT_FALSE(repaintRequested());
 }
 
 // What a second thread read from the popup menu that the item tracked.
