@@ -19,6 +19,9 @@ namespace {
 // processes tells exactly how many the item started, without waiting for any of them.
 HANDLE testJob() {
     static HANDLE job = [] {
+        // The desktop comes first: Wine starts its desktop process on the first call that needs
+        // it, and that process must not join the job.
+        GetDesktopWindow();
         HANDLE created = CreateJobObjectW(nullptr, nullptr);
         if (created != nullptr && !AssignProcessToJobObject(created, GetCurrentProcess())) {
             CloseHandle(created);
