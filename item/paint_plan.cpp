@@ -1,5 +1,6 @@
 #include "item/paint_plan.h"
 
+#include "calendar/bounded_text.h"
 #include "calendar/holidays.h"
 #include "calendar/month_walk.h"
 #include "item/month_view.h"
@@ -69,42 +70,6 @@ constexpr ColourPair kTodayColour = {&Settings::tdclrd, &Settings::tdclrnd};
 
 uint32_t colourOf(const Settings& settings, const ColourPair& pair, bool dark) {
     return dark ? settings.*pair.dark : settings.*pair.notDark;
-}
-
-// Bounded text building: whatever does not fit the record is cut.
-void appendText(TextRecord& record, const char16_t* text) {
-    int length = 0;
-    while (length < kPlanTextCapacity && record.text[length] != u'\0') {
-        ++length;
-    }
-    for (; text != nullptr && *text != u'\0' && length < kPlanTextCapacity - 1; ++text) {
-        record.text[length++] = *text;
-    }
-    record.text[length < kPlanTextCapacity ? length : kPlanTextCapacity - 1] = u'\0';
-}
-
-void appendNumber(TextRecord& record, int32_t number) {
-    char16_t digits[12];
-    int count = 0;
-    int64_t value = number;
-    bool negative = value < 0;
-    if (negative) {
-        value = -value;
-    }
-    do {
-        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    char16_t text[14];
-    int n = 0;
-    if (negative) {
-        text[n++] = u'-';
-    }
-    while (count > 0) {
-        text[n++] = digits[--count];
-    }
-    text[n] = u'\0';
-    appendText(record, text);
 }
 
 DrawRecord& addText(PaintPlan& plan, int32_t x, int32_t y, uint32_t colour,
@@ -250,10 +215,7 @@ void addHeader(PaintPlan& plan, const ItemLayout& layout, const Settings& settin
     switch (settings.uilang) {
     case UiLanguageJapanese: {
         TextRecord& text = addText(plan, headerX, layout.gridTop, colour, inputs).text;
-        appendNumber(text, month.year);
-        appendText(text, u" 年 ");
-        appendNumber(text, month.month);
-        appendText(text, u" 月");
+        formatText(text.text, kPlanTextCapacity, u"%d 年 %d 月", {}, {month.year, month.month});
         break;
     }
     case UiLanguageEnglish: {
@@ -273,9 +235,8 @@ void addHeader(PaintPlan& plan, const ItemLayout& layout, const Settings& settin
             x = headerX - c + kSmallScreenBase[index][column] + a.factor * c + a.pixels;
         }
         TextRecord& text = addText(plan, x, layout.gridTop, colour, inputs).text;
-        appendText(text, kBuiltInTexts.monthNames[index]);
-        appendText(text, u", ");
-        appendNumber(text, month.year);
+        formatText(text.text, kPlanTextCapacity, u"%s, %d", {kBuiltInTexts.monthNames[index]},
+                   {month.year});
         break;
     }
     case UiLanguageFile: {
@@ -284,15 +245,8 @@ void addHeader(PaintPlan& plan, const ItemLayout& layout, const Settings& settin
         }
         TextRecord& text =
             addText(plan, headerX - kLanguageFileHeaderShift, layout.gridTop, colour, inputs).text;
-        if (texts.monthYearOrder == 1) {
-            appendText(text, texts.monthNames[index]);
-            appendText(text, u" ");
-            appendNumber(text, month.year);
-        } else {
-            appendNumber(text, month.year);
-            appendText(text, u" ");
-            appendText(text, texts.monthNames[index]);
-        }
+        formatText(text.text, kPlanTextCapacity, texts.monthYearOrder == 1 ? u"%s %d" : u"%d %s",
+                   {texts.monthNames[index]}, {month.year});
         break;
     }
     default:
@@ -358,7 +312,7 @@ void planMonth(PaintPlan& plan, ItemState& item, Settings& settings, const Paint
         TextRecord& text = addText(plan, x0 + i * cell, layout.gridTop + h + kRowGap,
                                    colourOf(settings, pair, dark), inputs)
                                .text;
-        appendText(text, label);
+        formatText(text.text, kPlanTextCapacity, u"%s", {label}, {});
     }
 
     loadMonthMarks(item.marks, month.year, month.month);
@@ -417,8 +371,7 @@ void planMonth(PaintPlan& plan, ItemState& item, Settings& settings, const Paint
                 }
             }
             TextRecord& text = addText(plan, x, y, colour, inputs).text;
-            appendText(text, k < 10 ? u" " : u"");
-            appendNumber(text, k);
+            formatText(text.text, kPlanTextCapacity, k < 10 ? u" %d" : u"%d", {}, {k});
             recorded = DayCell{k, x, y};
         }
     }

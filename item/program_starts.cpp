@@ -1,5 +1,6 @@
 #include "item/program_starts.h"
 
+#include "calendar/bounded_text.h"
 #include "labelsmith/launch_code.h"
 
 #include <cstddef>
@@ -21,59 +22,15 @@ constexpr const char16_t* kSpacedPatterns[] = {
     u"-d %d %d %d",
 };
 
-// Writes into a fixed buffer and remembers whether everything fitted with its null.
-struct BoundedText {
-    char16_t* out;
-    std::size_t capacity;
-    std::size_t length = 0;
-    bool fits = true;
-
-    void put(char16_t c) {
-        if (length + 1 >= capacity) {
-            fits = false;
-            return;
-        }
-        out[length++] = c;
-    }
-    void putDecimal(int64_t value) {
-        if (value < 0) {
-            put(u'-');
-            value = -value;
-        }
-        char16_t digits[20];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char16_t>(u'0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (count > 0) {
-            put(digits[--count]);
-        }
-    }
-};
-
-// Fills a pattern of %s (the folder) and %d (the numbers in turn). On overflow the buffer is
-// left empty and the answer is false.
+// A pattern filled into its buffer, or an empty buffer and false when it does not fit: a start
+// is refused rather than cut into another path or command line.
 bool fillPattern(char16_t* out, std::size_t capacity, const char16_t* pattern,
-                 const char16_t* folder, std::size_t folderLength,
-                 std::initializer_list<int32_t> numbers) {
-    BoundedText text{out, capacity};
-    const int32_t* number = numbers.begin();
-    for (const char16_t* p = pattern; *p != u'\0' && text.fits; ++p) {
-        if (p[0] == u'%' && p[1] == u's') {
-            for (std::size_t i = 0; i < folderLength; ++i) {
-                text.put(folder[i]);
-            }
-            ++p;
-        } else if (p[0] == u'%' && p[1] == u'd' && number != numbers.end()) {
-            text.putDecimal(*number++);
-            ++p;
-        } else {
-            text.put(*p);
-        }
+                 const char16_t* folder, std::initializer_list<int32_t> numbers) {
+    if (!formatText(out, capacity, pattern, {folder}, numbers)) {
+        out[0] = u'\0';
+        return false;
     }
-    out[text.fits ? text.length : 0] = u'\0';
-    return text.fits;
+    return true;
 }
 
 // Length of the folder text, or -1 when it has no terminating null within its buffer.
@@ -93,8 +50,7 @@ bool fillPath(char16_t (&file)[kStartFileCapacity], const char16_t* pattern,
         file[0] = u'\0';
         return false;
     }
-    return fillPattern(file, kStartFileCapacity, pattern, programFilesPath,
-                       static_cast<std::size_t>(length), {});
+    return fillPattern(file, kStartFileCapacity, pattern, programFilesPath, {});
 }
 
 const SchedulerProgram* findScheduler(int32_t scheduler) {
@@ -113,7 +69,7 @@ bool formatSchedulerParameters(char16_t (&parameters)[kStartParametersCapacity],
     int pattern = (month >= 10 ? 2 : 0) + (day >= 10 ? 1 : 0);
     const char16_t* text =
         family == ParameterFamily::Spaced ? kSpacedPatterns[pattern] : kCalendarPatterns[pattern];
-    return fillPattern(parameters, kStartParametersCapacity, text, nullptr, 0, {year, month, day});
+    return fillPattern(parameters, kStartParametersCapacity, text, nullptr, {year, month, day});
 }
 
 bool prepareSchedulerStart(ProgramStart& start,
@@ -146,5 +102,5 @@ bool prepareLabelsmithStart(ProgramStart& start,
         return false;
     }
     return fillPattern(start.parameters, kStartParametersCapacity, kLabelsmithParameters, nullptr,
-                       0, {kLaunchCode});
+                       {kLaunchCode});
 }

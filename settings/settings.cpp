@@ -1,36 +1,13 @@
 #include "settings/settings.h"
 
 #include "settings/registry.h"
+#include "settings/registry_values.h"
 #include "settings/value_table.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-// A value larger than this is not read at all (left as if absent); everything of a sensible size
-// is read whole and then cut to the buffer it belongs in.
-constexpr uint32_t kMaxValueBytes = 64 * 1024;
-
-// Reads the whole value: a size query, then the data. False when the value is absent, larger
-// than kMaxValueBytes, or changed size between the two queries.
-bool readValueBytes(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes) {
-    uint32_t type = kRegNone;
-    uint32_t size = 0;
-    if (regQueryValue(key, name, &type, nullptr, &size) != RegStatus::Ok || size > kMaxValueBytes) {
-        return false;
-    }
-    bytes.assign(size, 0);
-    if (size == 0) {
-        return true;
-    }
-    uint32_t got = size;
-    if (regQueryValue(key, name, &type, bytes.data(), &got) != RegStatus::Ok || got > size) {
-        return false;
-    }
-    bytes.resize(got);
-    return true;
-}
 
 // Copies stored bytes as UTF-16 text (whatever the registry type; an odd last byte is dropped)
 // into a buffer of capacity characters: at most capacity - 1 characters, the rest nulls.
@@ -43,24 +20,6 @@ void copyText(const std::vector<uint8_t>& bytes, char16_t* buffer, int capacity)
         buffer[i] =
             i < characters ? static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)) : u'\0';
     }
-}
-
-// The stored bytes as a little-endian 32-bit number: the first 4 bytes of a longer value,
-// a shorter one zero-extended.
-uint32_t storedNumber(const std::vector<uint8_t>& bytes) {
-    uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes.size() && i < 4; ++i) {
-        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    }
-    return value;
-}
-
-void writeNumber(RegKey key, const char16_t* name, uint32_t value) {
-    uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-    regSetValue(key, name, kRegDword, bytes, sizeof bytes);
 }
 
 void writeText(RegKey key, const char16_t* name, ValueForm form, const ValueText& text) {
@@ -88,7 +47,7 @@ void loadSettingsGroup(Settings& settings, SettingsGroup group) {
     std::vector<uint8_t> bytes;
     const std::span<const SettingValue> rows = settingValuesOf(group);
     for (const SettingValue& row : rows) {
-        if (!readValueBytes(key, row.name, bytes)) {
+        if (!readWholeValue(key, row.name, bytes)) {
             continue;
         }
         if (isText(row.form)) {
@@ -121,9 +80,9 @@ void saveSettingsGroup(Settings& settings, SettingsGroup group) {
             formSaveText(row, settings, text);
             writeText(key, row.name, row.form, text);
         } else if (row.form == ValueForm::Colour) {
-            writeNumber(key, row.name, *row.colour(settings));
+            writeNumberValue(key, row.name, *row.colour(settings));
         } else {
-            writeNumber(key, row.name, static_cast<uint32_t>(*row.number(settings)));
+            writeNumberValue(key, row.name, static_cast<uint32_t>(*row.number(settings)));
         }
     }
     regCloseKey(key);
@@ -136,7 +95,7 @@ void loadCategoryNames(Settings& settings) {
         if (regCreateKey(kCategoryKeyPaths[i], key) != RegStatus::Ok) {
             continue;
         }
-        const bool found = readValueBytes(key, kCategoryNameValues[i], bytes);
+        const bool found = readWholeValue(key, kCategoryNameValues[i], bytes);
         regCloseKey(key);
         if (found) {
             copyText(bytes, settings.categories[i].name, kCategoryNameCapacity);

@@ -1,6 +1,8 @@
 #include "calendar/holidays.h"
 #include "calendar/month_walk.h"
 
+#include "test_dates.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,16 +10,6 @@
 #include <vector>
 
 namespace {
-
-// Weekday (0 = Sunday) of a proleptic Gregorian date, by a closed formula that shares nothing
-// with the month walk.
-int weekdayByFormula(int year, int month, int day) {
-    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 3) {
-        --year;
-    }
-    return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
-}
 
 MonthFacts factsOf(int year, int month) {
     return MonthFacts{year, month, weekdayByFormula(year, month, 1), daysInMonth(year, month)};

@@ -3,22 +3,14 @@
 #include "settings/registry.h"
 #include "settings/registry_memory.h"
 
+#include "test_dates.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// Weekday (0 = Sunday) of a proleptic Gregorian date by a closed formula that shares nothing with
-// the month walk.
-int weekdayByFormula(int year, int month, int day) {
-    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 3) {
-        --year;
-    }
-    return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
-}
 
 LocalDate dateOf(int year, int month, int day) {
     return {year, month, day, weekdayByFormula(year, month, day)};

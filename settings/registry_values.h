@@ -1,0 +1,22 @@
+// Whole values over the registry layer: how the settings and the stores read a value of any
+// stored size into their fixed buffers without reading past them.
+#pragma once
+
+#include "settings/registry.h"
+
+#include <cstdint>
+#include <vector>
+
+// A value larger than this is not read at all and counts as absent.
+constexpr uint32_t kMaxValueBytes = 64 * 1024;
+
+// The whole stored value: a size query, then the data. False when the value is absent, larger
+// than kMaxValueBytes, or changed size between the two queries.
+bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes);
+
+// The stored bytes as a little-endian 32-bit number: the first 4 bytes of a longer value, a
+// shorter one zero-extended.
+uint32_t storedNumber(const std::vector<uint8_t>& bytes);
+
+// Writes a REG_DWORD of 4 little-endian bytes.
+void writeNumberValue(RegKey key, const char16_t* name, uint32_t value);
