@@ -41,12 +41,6 @@ void readScreenFacts() {
     refreshScreenFacts(g_item.layout, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
-LocalDate localToday() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek};
-}
-
 void obtainProgramFilesPath(HWND window) {
     LPITEMIDLIST folder = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(window, CSIDL_PROGRAM_FILES, &folder)) ||
@@ -64,6 +58,7 @@ void obtainProgramFilesPath(HWND window) {
 void createItem(HWND window) {
     runItemCreation(g_item, g_settings, GetSystemMetrics(SM_CXSCREEN),
                     GetSystemMetrics(SM_CYSCREEN), localToday());
+    g_item.layout.iconSize = g_library.iconSize;
     obtainProgramFilesPath(window);
 }
 
@@ -93,12 +88,18 @@ void letHostDrawBackground(HWND window, HDC dc) {
 }
 
 void paintItem(HWND window) {
-    const PainterIcons icons = {g_library.calendarIcon, g_library.previousIcon,
-                                g_library.nextIcon, g_library.todayIcon};
+    const PainterIcons icons = {g_library.calendarIcon, g_library.previousIcon, g_library.nextIcon,
+                                g_library.todayIcon};
     paintItemWindow(window, g_item, g_settings, icons);
 }
 
 } // namespace
+
+LocalDate localToday() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek};
+}
 
 void libraryAttach(HINSTANCE instance) {
     g_library.instance = instance;

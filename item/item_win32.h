@@ -30,6 +30,9 @@ extern LibraryState g_library;
 extern Settings g_settings;
 extern ItemState g_item;
 
+// The device's local date and weekday now.
+LocalDate localToday();
+
 void libraryAttach(HINSTANCE instance);
 void libraryDetach();
 

@@ -16,12 +16,6 @@ const wchar_t* wide(const char16_t* text) {
     return reinterpret_cast<const wchar_t*>(text);
 }
 
-LocalDate localToday() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek};
-}
-
 // The whole width that the item can have, down to its height, erased by the host first.
 void requestRepaint(HWND window) {
     RECT area = {0, 0, 799, g_item.layout.itemHeight};
@@ -81,7 +75,6 @@ void showTapMenu(HWND window, int x, int y) {
 void handleItemTap(HWND window, LPARAM lParam) {
     const int x = LOWORD(lParam);
     const int y = HIWORD(lParam);
-    g_item.layout.iconSize = g_library.iconSize;
     const TapDecision decision = decideTap(g_item, g_settings, x, y);
     rememberTappedDay(g_item, decision);
     switch (decision.target) {

@@ -1,5 +1,6 @@
 #include "item/painter_win32.h"
 
+#include "item/item_win32.h"
 #include "item/layout.h"
 #include "platform/today.h"
 
@@ -85,12 +86,6 @@ void drawText(HDC dc, const TextRecord& text) {
     RECT box = {text.x, text.y, text.right, text.bottom};
     DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.text), -1, &box,
               DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-}
-
-LocalDate localToday() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek};
 }
 
 } // namespace
