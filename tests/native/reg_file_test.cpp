@@ -3,6 +3,8 @@
 #include "settings/registry_memory.h"
 #include "settings/settings.h"
 
+#include "stored_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -36,12 +38,7 @@ TEST(RegFile, ReadsTextsNumbersAndRawBytes) {
     EXPECT_EQ(file.keys[1].path, u"Software\\A\\B");
     const auto& v = file.keys[0].values;
     ASSERT_EQ(v.size(), 4u);
-    std::u16string expectedPath = u"C:\\Program Files\\月";
-    std::vector<uint8_t> pathBytes;
-    for (char16_t ch : expectedPath) {
-        pathBytes.push_back(static_cast<uint8_t>(ch & 0xFF));
-        pathBytes.push_back(static_cast<uint8_t>(ch >> 8));
-    }
+    Bytes pathBytes = utf16(u"C:\\Program Files\\月");
     pathBytes.insert(pathBytes.end(), {0, 0});
     EXPECT_EQ(v[0].name, u"path");
     EXPECT_EQ(v[0].type, kRegSz);

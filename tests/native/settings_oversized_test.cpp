@@ -6,6 +6,8 @@
 #include "settings/settings.h"
 #include "settings/value_table.h"
 
+#include "stored_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,30 +16,12 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 constexpr uint32_t kRegMultiSz = 7;
 constexpr uint32_t kRegQword = 11;
-
-Bytes utf16(std::u16string_view text) {
-    Bytes bytes;
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<uint8_t>(c & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return bytes;
-}
 
 Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-void store(const char16_t* path, const char16_t* name, uint32_t type, const Bytes& bytes) {
-    RegKey key;
-    ASSERT_EQ(regCreateKey(path, key), RegStatus::Ok);
-    regSetValue(key, name, type, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    regCloseKey(key);
 }
 
 const MemoryValue* stored(const char16_t* name) {

@@ -3,6 +3,8 @@
 #include "settings/settings.h"
 #include "settings/value_table.h"
 
+#include "stored_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,22 +13,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes utf16(std::u16string_view text) {
-    Bytes bytes;
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<uint8_t>(c & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return bytes;
-}
-
-Bytes dword(uint32_t value) {
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-}
 
 // Stored UTF-16 bytes as text, up to the first null.
 std::u16string textUpToNull(const Bytes& bytes) {
@@ -49,13 +35,9 @@ std::string show(const char16_t* text) {
     return out;
 }
 
-void store(const char16_t* path, const char16_t* name, uint32_t type, const Bytes& bytes) {
-    RegKey key;
-    ASSERT_EQ(regCreateKey(path, key), RegStatus::Ok);
-    regSetValue(key, name, type, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    regCloseKey(key);
-}
+using ::store;
 
+// A value of the item key.
 void store(const char16_t* name, uint32_t type, const Bytes& bytes) {
     store(kItemKeyPath, name, type, bytes);
 }
