@@ -47,19 +47,28 @@ bool monthMarkValueName(char16_t* name, std::size_t capacity, int category) {
     return true;
 }
 
+namespace {
+
+// Opens (creating it) the month key of a category and names its mask value; false when the
+// names do not fit or the key cannot be had.
+bool openMonthMarkKey(int category, int year, int month, RegKey& key,
+                      char16_t (&name)[kNameCapacity]) {
+    char16_t path[kPathCapacity];
+    return monthMarkKeyPath(path, kPathCapacity, category, year, month) &&
+           monthMarkValueName(name, kNameCapacity, category) &&
+           regCreateKey(path, key) == RegStatus::Ok;
+}
+
+} // namespace
+
 void loadMonthMarks(DayMarkStore& store, int year, int month) {
     for (uint32_t& mask : store.masks) {
         mask = 0;
     }
     for (int category = 1; category <= kCategoryCount; ++category) {
-        char16_t path[kPathCapacity];
-        char16_t name[kNameCapacity];
-        if (!monthMarkKeyPath(path, kPathCapacity, category, year, month) ||
-            !monthMarkValueName(name, kNameCapacity, category)) {
-            continue;
-        }
         RegKey key;
-        if (regCreateKey(path, key) != RegStatus::Ok) {
+        char16_t name[kNameCapacity];
+        if (!openMonthMarkKey(category, year, month, key, name)) {
             continue;
         }
         std::vector<uint8_t> bytes;
@@ -71,14 +80,9 @@ void loadMonthMarks(DayMarkStore& store, int year, int month) {
 }
 
 void storeMonthMark(const DayMarkStore& store, int category, int year, int month) {
-    char16_t path[kPathCapacity];
-    char16_t name[kNameCapacity];
-    if (!monthMarkKeyPath(path, kPathCapacity, category, year, month) ||
-        !monthMarkValueName(name, kNameCapacity, category)) {
-        return;
-    }
     RegKey key;
-    if (regCreateKey(path, key) != RegStatus::Ok) {
+    char16_t name[kNameCapacity];
+    if (!openMonthMarkKey(category, year, month, key, name)) {
         return;
     }
     writeNumberValue(key, name, store.masks[category - 1]);

@@ -82,16 +82,7 @@ constexpr PaintScreen kPaintScreens[] = {
 };
 
 const PaintScreen* currentPaintScreen() {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    for (const PaintScreen& s : kPaintScreens) {
-        if (s.width == GetSystemMetrics(SM_CXSCREEN) && s.height == GetSystemMetrics(SM_CYSCREEN) &&
-            s.dpi == dpi) {
-            return &s;
-        }
-    }
-    return nullptr;
+    return rowForThisScreen(kPaintScreens);
 }
 
 // Line height and character width of the paint's font, measured here on the same description:

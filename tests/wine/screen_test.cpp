@@ -25,16 +25,7 @@ constexpr ScreenCase kScreens[] = {
 };
 
 const ScreenCase* currentScreen() {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    for (const ScreenCase& c : kScreens) {
-        if (c.width == GetSystemMetrics(SM_CXSCREEN) && c.height == GetSystemMetrics(SM_CYSCREEN) &&
-            c.dpi == dpi) {
-            return &c;
-        }
-    }
-    return nullptr;
+    return rowForThisScreen(kScreens);
 }
 
 // The colour bits of an icon at its own size.

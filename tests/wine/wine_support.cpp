@@ -173,6 +173,14 @@ LRESULT queryRefresh(HostedItem& hosted) {
                         reinterpret_cast<WPARAM>(&hosted.listItem), 0);
 }
 
+bool onScreen(int width, int height, int dpi) {
+    HDC screen = GetDC(nullptr);
+    int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return width == GetSystemMetrics(SM_CXSCREEN) && height == GetSystemMetrics(SM_CYSCREEN) &&
+           dpi == screenDpi;
+}
+
 void pumpMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

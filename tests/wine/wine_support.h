@@ -54,5 +54,19 @@ void closeHostedItem(HostedItem& hosted);
 // Sends the refresh query with the hosted list entry.
 LRESULT queryRefresh(HostedItem& hosted);
 
+// Whether the screen this prefix emulates is width x height at dpi dots per inch.
+bool onScreen(int width, int height, int dpi);
+
+// The row of a per-screen table (rows with width, height and dpi) for this prefix's screen, or
+// null when it is none of them.
+template <typename Row, size_t N> const Row* rowForThisScreen(const Row (&rows)[N]) {
+    for (const Row& row : rows) {
+        if (onScreen(row.width, row.height, row.dpi)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 // Dispatches the thread's pending messages.
 void pumpMessages();
