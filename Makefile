@@ -10,7 +10,7 @@ WIN := $(BUILD)/win
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
 
-.PHONY: all deps native win prefixes test test-native test-wine run shots format clean
+.PHONY: all deps native win prefixes test test-native test-wine run shots holiday-files format clean
 
 all: native win
 
@@ -42,6 +42,17 @@ run: win
 
 shots: win
 	@scripts/shots.sh $(WIN)
+
+# The shipped holiday files, remade from the current-law tables for every year they know: Japan
+# 2000-2099, the United States 2000-2100. A file is replaced only when the tool succeeds.
+make_fete = $(NATIVE)/moonleaf-tool make-fete --country $(1) $(2) $(3) \
+	> resources/holidays/fete-$(1).txt.new \
+	&& mv resources/holidays/fete-$(1).txt.new resources/holidays/fete-$(1).txt \
+	|| { rm -f resources/holidays/fete-$(1).txt.new; exit 1; }
+
+holiday-files: native
+	@$(call make_fete,jp,2000,2099)
+	@$(call make_fete,us,2000,2100)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -10,7 +10,9 @@ void printUsage(FILE* out) {
     std::fputs("usage: moonleaf-tool [--help] [--version] COMMAND [ARGS]\n"
                "\n"
                "commands:\n"
-               "  holidays   list the holidays of the built-in rules for a range of years\n"
+               "  holidays   list the holidays of a range of years, under the built-in rules\n"
+               "             or the current law\n"
+               "  make-fete  write a holiday file of the current-law holidays of a range of years\n"
                "\n"
                "Run 'moonleaf-tool COMMAND --help' for the arguments of a command.\n",
                out);
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(command, "holidays") == 0) {
         return runHolidaysCommand(argc - 1, argv + 1);
+    }
+    if (std::strcmp(command, "make-fete") == 0) {
+        return runMakeFeteCommand(argc - 1, argv + 1);
     }
     std::fprintf(stderr, "moonleaf-tool: unknown command '%s'\n", command);
     std::fputs("Try 'moonleaf-tool --help'.\n", stderr);

@@ -9,3 +9,4 @@ inline constexpr const char* kToolVersion = "moonleaf-tool 0.1";
 inline constexpr int kUsageError = 2;
 
 int runHolidaysCommand(int argc, char** argv);
+int runMakeFeteCommand(int argc, char** argv);
