@@ -183,6 +183,22 @@ HolidayCommandLine readHolidayCommandLine(const char* command, bool takesLaw, Ho
     return HolidayCommandLine::Request;
 }
 
+int answerWithoutRequest(HolidayCommandLine line, void (*printUsage)(std::FILE*)) {
+    switch (line) {
+    case HolidayCommandLine::Help:
+        printUsage(stdout);
+        return 0;
+    case HolidayCommandLine::Version:
+        std::printf("%s\n", kToolVersion);
+        return 0;
+    case HolidayCommandLine::Error:
+        return kUsageError;
+    case HolidayCommandLine::Request:
+        break;
+    }
+    return -1;
+}
+
 void forEachHoliday(const HolidayRequest& request, HolidayVisitor visit, void* context) {
     MonthWalk walk = walkToMonth(request.from, 1);
     for (; walk.facts.year <= request.to; walkMonthForward(walk)) {

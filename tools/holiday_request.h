@@ -33,6 +33,11 @@ enum class HolidayCommandLine {
 HolidayCommandLine readHolidayCommandLine(const char* command, bool takesLaw, HolidayLaw law,
                                           int argc, char** argv, HolidayRequest& request);
 
+// The exit status of a command line that holds no request: 0 after printing the command's help
+// (printUsage) or the version, kUsageError after an error; -1 for a request, which the command
+// carries out.
+int answerWithoutRequest(HolidayCommandLine line, void (*printUsage)(std::FILE*));
+
 // Each holiday day of the request in date order, with its names; false from the visitor stops
 // the walk.
 using HolidayVisitor = bool (*)(void* context, int year, int month, int day,

@@ -39,17 +39,11 @@ bool printHoliday(void*, int year, int month, int day, const DayHolidays& holida
 
 int runHolidaysCommand(int argc, char** argv) {
     HolidayRequest request;
-    switch (readHolidayCommandLine(kCommand, true, HolidayLaw::Rules2007, argc, argv, request)) {
-    case HolidayCommandLine::Help:
-        printHolidaysUsage(stdout);
-        return 0;
-    case HolidayCommandLine::Version:
-        std::printf("%s\n", kToolVersion);
-        return 0;
-    case HolidayCommandLine::Error:
-        return kUsageError;
-    case HolidayCommandLine::Request:
-        break;
+    const int status = answerWithoutRequest(
+        readHolidayCommandLine(kCommand, true, HolidayLaw::Rules2007, argc, argv, request),
+        printHolidaysUsage);
+    if (status >= 0) {
+        return status;
     }
     forEachHoliday(request, printHoliday, nullptr);
     return finishOutput(kCommand, stdout);

@@ -77,17 +77,11 @@ bool appendHoliday(void* context, int year, int month, int day, const DayHoliday
 
 int runMakeFeteCommand(int argc, char** argv) {
     HolidayRequest request;
-    switch (readHolidayCommandLine(kCommand, false, HolidayLaw::Current, argc, argv, request)) {
-    case HolidayCommandLine::Help:
-        printMakeFeteUsage(stdout);
-        return 0;
-    case HolidayCommandLine::Version:
-        std::printf("%s\n", kToolVersion);
-        return 0;
-    case HolidayCommandLine::Error:
-        return kUsageError;
-    case HolidayCommandLine::Request:
-        break;
+    const int status = answerWithoutRequest(
+        readHolidayCommandLine(kCommand, false, HolidayLaw::Current, argc, argv, request),
+        printMakeFeteUsage);
+    if (status >= 0) {
+        return status;
     }
     FeteFile file;
     appendHeader(file.text, request);

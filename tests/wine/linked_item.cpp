@@ -84,15 +84,3 @@ std::string paintedOutsideScreen(int screenWidth) {
     }
     return outside.str();
 }
-
-std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom) {
-    std::vector<COLORREF> out;
-    HDC dc = GetDC(window);
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            out.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
-        }
-    }
-    ReleaseDC(window, dc);
-    return out;
-}

@@ -26,6 +26,3 @@ void closeLinkedItem(LinkedItem& linked);
 // months with the widest day background around its number; also a displayed month with fewer
 // than 28 days drawn. Empty when everything lies inside.
 std::string paintedOutsideScreen(int screenWidth);
-
-// The pixels of a rectangle of the window, row by row, without their top byte.
-std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom);
