@@ -18,6 +18,7 @@ struct MemoryRegistry {
     std::map<uintptr_t, std::u16string> open; // handle -> folded path
     uintptr_t nextHandle = 1;
     bool failOpens = false;
+    uint64_t writes = 0;
 };
 
 MemoryRegistry& registry() {
@@ -169,6 +170,7 @@ RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const voi
     if (k == nullptr || (data == nullptr && size > 0)) {
         return RegStatus::Failed;
     }
+    ++registry().writes;
     MemoryValue v;
     v.type = type;
     if (size > 0) {
@@ -222,6 +224,7 @@ void memoryRegistryReset() {
     r.open.clear();
     r.nextHandle = 1;
     r.failOpens = false;
+    r.writes = 0;
 }
 
 void memoryRegistryFailOpens(bool fail) {
@@ -256,4 +259,8 @@ std::vector<std::u16string> memorySubkeys(const std::u16string& path) {
 
 int memoryOpenKeyCount() {
     return static_cast<int>(registry().open.size());
+}
+
+uint64_t memoryWriteCount() {
+    return registry().writes;
 }
