@@ -26,12 +26,14 @@ MemoryRegistry& registry() {
     return r;
 }
 
+char16_t foldedChar(char16_t ch) {
+    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch - u'A' + u'a') : ch;
+}
+
 std::u16string fold(std::u16string_view text) {
     std::u16string out(text);
     for (char16_t& ch : out) {
-        if (ch >= u'A' && ch <= u'Z') {
-            ch = static_cast<char16_t>(ch - u'A' + u'a');
-        }
+        ch = foldedChar(ch);
     }
     return out;
 }
@@ -66,10 +68,22 @@ MemoryKey* findKey(uintptr_t handle) {
     return k == r.keys.end() ? nullptr : &k->second;
 }
 
+bool sameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldedChar(a[i]) != foldedChar(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::pair<std::u16string, MemoryValue>* findValue(MemoryKey& key, const char16_t* name) {
-    std::u16string folded = fold(name ? name : u"");
+    const std::u16string_view wanted = name ? name : u"";
     for (auto& entry : key.values) {
-        if (fold(entry.first) == folded) {
+        if (sameName(entry.first, wanted)) {
             return &entry;
         }
     }
