@@ -62,6 +62,7 @@ void parseFormatWord(const WordReader& w, int p, HolidayWord& word, int32_t& for
     const char16_t c = w.at(p);
     if (c >= u'1' && c <= u'3') {
         format = c - u'0';
+        word.formatSet = true;
     }
     word.kind = HolidayWordKind::Format;
 }

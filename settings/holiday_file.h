@@ -41,7 +41,8 @@ struct HolidayWord {
     bool cut = false; // the run was longer than 255 characters; the rest was skipped
     HolidayWordKind kind = HolidayWordKind::NotFormatWord;
     int32_t format = DateFormatDayMonthYear; // in effect after the word
-    int32_t year = 0, month = 0, day = 0;    // Date and BadDate
+    bool formatSet = false; // Format: a 1, 2 or 3 followed "format"; otherwise the format stays
+    int32_t year = 0, month = 0, day = 0; // Date and BadDate
     DateRejection rejection = DateRejection::None;
     int32_t yearDigits = 0; // ShortYear: the characters the year had before its separator
 };

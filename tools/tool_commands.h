@@ -10,3 +10,5 @@ inline constexpr int kUsageError = 2;
 
 int runHolidaysCommand(int argc, char** argv);
 int runMakeFeteCommand(int argc, char** argv);
+int runCheckFeteCommand(int argc, char** argv);
+int runCheckLangCommand(int argc, char** argv);
