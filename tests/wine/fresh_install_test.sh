@@ -41,4 +41,5 @@ rm "$folder/fete1.txt"
 cmp "$top/resources/holidays/fete-jp.txt" "$folder/fete1.txt" || fail "a missing fete1.txt did not come back"
 stop_server
 rm -rf "$prefix"
+rmdir "$(dirname "$prefix")" 2>/dev/null || true
 echo "fresh install: passed"
