@@ -15,6 +15,7 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "texts are UTF-16 on this pla
 namespace {
 
 constexpr int kTitleCapacity = 100; // the title and the class name
+constexpr DWORD kMainWindowStyle = WS_VISIBLE;
 constexpr DWORD kAboutFlags =
     SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_EMPTYMENU | SHIDIF_SIPDOWN;
 static_assert(kAboutFlags == 0x2D);
@@ -252,9 +253,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) 
     if (!RegisterClassW(&windowClass)) {
         return 0;
     }
-    const ShellWindowPlace place = shellDefaultWindowPlace();
-    HWND window = CreateWindowExW(0, className, title, WS_VISIBLE, place.x, place.y, place.width,
-                                  place.height, nullptr, nullptr, instance, nullptr);
+    const ShellWindowPlace place = shellDefaultWindowPlace(kMainWindowStyle);
+    HWND window = CreateWindowExW(0, className, title, kMainWindowStyle, place.x, place.y,
+                                  place.width, place.height, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         return 0;
     }

@@ -66,10 +66,11 @@ HCURSOR shellClassCursor();
 // it owns (an open dialog stays above it).
 void shellBringForward(HWND window);
 
-// The place and size of a new top-level window. On the device the default position and size
-// fill the screen below its title bar; on the desktop the default is a fraction of the screen,
-// so the window takes the whole work area instead.
+// The place and size of a new top-level window of the given style. On the device the default
+// position and size fill the screen below its title bar; on the desktop the default is a
+// fraction of the screen, so the window's client area takes the whole width of the work area
+// and reaches down to its bottom, below the caption (and the menu bar, once it has one).
 struct ShellWindowPlace {
     int x, y, width, height;
 };
-ShellWindowPlace shellDefaultWindowPlace();
+ShellWindowPlace shellDefaultWindowPlace(DWORD style);

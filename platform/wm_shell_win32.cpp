@@ -163,12 +163,21 @@ void shellBringForward(HWND window) {
     SetForegroundWindow(GetLastActivePopup(window));
 }
 
-ShellWindowPlace shellDefaultWindowPlace() {
+ShellWindowPlace shellDefaultWindowPlace(DWORD style) {
     RECT work{};
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
-        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
-    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+    // The caption stays on the screen as the device's title bar; the side and bottom edges of
+    // the frame lie just beyond it, so that the client area is as wide as the screen.
+    // (A top-level window that is no pop-up always gets a caption and its border.)
+    if ((style & (WS_POPUP | WS_CHILD)) == 0) {
+        style |= WS_CAPTION;
+    }
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    return {work.left + frame.left, work.top, (work.right - work.left) - frame.left + frame.right,
+            (work.bottom - work.top) + frame.bottom};
 }
 
 #else
@@ -182,7 +191,7 @@ void shellBringForward(HWND window) {
     SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<UINT_PTR>(window) | 1));
 }
 
-ShellWindowPlace shellDefaultWindowPlace() {
+ShellWindowPlace shellDefaultWindowPlace(DWORD) {
     return {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
 }
 
