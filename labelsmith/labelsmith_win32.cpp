@@ -4,7 +4,7 @@
 #include "labelsmith/launch_code.h"
 #include "labelsmith/layout.h"
 #include "labelsmith/names.h"
-#include "labelsmith/texts.h"
+#include "labelsmith/painter_win32.h"
 #include "platform/wm_shell.h"
 #include "resources/labelsmith_ids.h"
 
@@ -34,9 +34,6 @@ struct LabelsmithState {
 };
 LabelsmithState g_app;
 
-const wchar_t* wide(const char16_t* text) {
-    return reinterpret_cast<const wchar_t*>(text);
-}
 wchar_t* wide(char16_t* text) {
     return reinterpret_cast<wchar_t*>(text);
 }
@@ -53,6 +50,7 @@ char16_t (&selectedName())[kCategoryNameCapacity] {
 INT_PTR CALLBACK renameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
+        shellKeepDialogOnScreen(dialog);
         readCategoryNames(g_app.names);
         // What the user can type is what can be stored: 255 characters.
         SendDlgItemMessageW(dialog, IDC_LABELSMITH_NAME, EM_LIMITTEXT, kCategoryNameCapacity - 1,
@@ -110,34 +108,12 @@ void createMainWindow(HWND window) {
     readCategoryNames(g_app.names);
 }
 
-void drawText(HDC dc, const char16_t* text, RECT& area) {
-    DrawTextW(dc, wide(text), -1, &area, 0);
-}
-
 void paintMainWindow(HWND window, const LayoutMetrics& layout) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    RECT area;
-    GetClientRect(window, &area);
-    area.top = layout.topMargin;
-    area.left = layout.nameLeft;
-    if (!isLaunchCode(g_app.launchCode)) {
-        drawText(dc, kNotStartedByItemText, area);
-        EndPaint(window, &paint);
-        return;
-    }
-    for (int k = 1; k <= kLabelsmithRows; ++k) {
-        drawText(dc, g_app.names.name[k - 1], area);
-        g_app.rows.top[k - 1] = area.top;
-        const ButtonPlacement button = buttonOf(layout, area.top);
-        Rectangle(dc, button.left, button.top, button.right, button.bottom);
-        RECT caption = area;
-        caption.left = button.captionLeft;
-        caption.top = button.captionTop;
-        drawText(dc, kChangeButtonCaption, caption);
-        area.top += layout.rowAdvance;
-        area.left = layout.nameLeft;
-    }
+    RECT client;
+    GetClientRect(window, &client);
+    paintLabelsmith(dc, client, layout, isLaunchCode(g_app.launchCode), g_app.names, g_app.rows);
     EndPaint(window, &paint);
 }
 

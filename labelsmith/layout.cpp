@@ -4,40 +4,14 @@ namespace {
 
 // Rows in the order of the index that layoutFor computes: narrow portrait, narrow landscape,
 // wide portrait, wide landscape.
+// clang-format off
 constexpr LayoutMetrics kLayouts[] = {
-    {.topMargin = 30,
-     .nameLeft = 10,
-     .buttonLeft = 185,
-     .buttonWidth = 50,
-     .rowHeight = 18,
-     .rowAdvance = 38,
-     .captionRight = 7,
-     .captionDown = 3},
-    {.topMargin = 15,
-     .nameLeft = 10,
-     .buttonLeft = 185,
-     .buttonWidth = 50,
-     .rowHeight = 18,
-     .rowAdvance = 31,
-     .captionRight = 7,
-     .captionDown = 3},
-    {.topMargin = 60,
-     .nameLeft = 10,
-     .buttonLeft = 360,
-     .buttonWidth = 100,
-     .rowHeight = 36,
-     .rowAdvance = 73,
-     .captionRight = 7,
-     .captionDown = 3},
-    {.topMargin = 30,
-     .nameLeft = 10,
-     .buttonLeft = 360,
-     .buttonWidth = 100,
-     .rowHeight = 36,
-     .rowAdvance = 49,
-     .captionRight = 7,
-     .captionDown = 3},
+    {.topMargin = 30, .nameLeft = 10, .buttonLeft = 185, .buttonWidth = 50, .rowHeight = 18, .rowAdvance = 38, .captionRight = 7, .captionDown = 3},
+    {.topMargin = 15, .nameLeft = 10, .buttonLeft = 185, .buttonWidth = 50, .rowHeight = 18, .rowAdvance = 31, .captionRight = 7, .captionDown = 3},
+    {.topMargin = 60, .nameLeft = 10, .buttonLeft = 360, .buttonWidth = 100, .rowHeight = 36, .rowAdvance = 73, .captionRight = 7, .captionDown = 3},
+    {.topMargin = 30, .nameLeft = 10, .buttonLeft = 360, .buttonWidth = 100, .rowHeight = 36, .rowAdvance = 49, .captionRight = 7, .captionDown = 3},
 };
+// clang-format on
 
 constexpr int layoutIndex(ScreenClass screen, Orientation orientation) {
     return (screen == ScreenClass::Wide ? 2 : 0) + (orientation == Orientation::Landscape ? 1 : 0);

@@ -62,6 +62,12 @@ BOOL WINAPI SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam,
 // pointer; the arrow on the desktop, where a class without one leaves whatever cursor was last.
 HCURSOR shellClassCursor();
 
+// Keeps a dialog that is not full-screen within the screen. The device shows its dialogs as
+// their templates make them; on the desktop the dialog font can make a template wider than a
+// small screen, so the dialog is narrowed to the screen and the controls that would end beyond
+// its client area are moved back inside it (buttons) or narrowed (everything else).
+void shellKeepDialogOnScreen(HWND dialog);
+
 // Brings a top-level window of another instance to the foreground together with the windows
 // it owns (an open dialog stays above it).
 void shellBringForward(HWND window);

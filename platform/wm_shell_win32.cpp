@@ -157,6 +157,67 @@ HCURSOR shellClassCursor() {
     return LoadCursorW(nullptr, IDC_ARROW);
 }
 
+namespace {
+
+struct DialogFit {
+    HWND dialog;
+    int limit; // the right edge that no control may pass, in client coordinates
+};
+
+BOOL CALLBACK fitControl(HWND control, LPARAM parameter) {
+    const auto* fit = reinterpret_cast<const DialogFit*>(parameter);
+    if (GetParent(control) != fit->dialog) {
+        return TRUE;
+    }
+    RECT area;
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, fit->dialog, reinterpret_cast<POINT*>(&area), 2);
+    if (area.right <= fit->limit) {
+        return TRUE;
+    }
+    wchar_t kind[16] = L"";
+    GetClassNameW(control, kind, 16);
+    if (lstrcmpiW(kind, L"Button") == 0) {
+        const int left = area.left - (area.right - fit->limit);
+        SetWindowPos(control, nullptr, left > 0 ? left : 0, area.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (fit->limit > area.left) {
+        SetWindowPos(control, nullptr, 0, 0, fit->limit - area.left, area.bottom - area.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK findLeftMargin(HWND control, LPARAM parameter) {
+    auto* fit = reinterpret_cast<DialogFit*>(parameter);
+    RECT area;
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, fit->dialog, reinterpret_cast<POINT*>(&area), 2);
+    if (GetParent(control) == fit->dialog && area.left < fit->limit) {
+        fit->limit = area.left;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void shellKeepDialogOnScreen(HWND dialog) {
+    RECT area;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    if (!GetWindowRect(dialog, &area) || area.right - area.left <= screenWidth) {
+        return;
+    }
+    SetWindowPos(dialog, nullptr, 0, area.top, screenWidth, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The controls keep the same margin on the right as the leftmost one has on the left.
+    RECT client;
+    GetClientRect(dialog, &client);
+    DialogFit fit = {dialog, client.right};
+    EnumChildWindows(dialog, findLeftMargin, reinterpret_cast<LPARAM>(&fit));
+    fit.limit = client.right - fit.limit;
+    EnumChildWindows(dialog, fitControl, reinterpret_cast<LPARAM>(&fit));
+}
+
 void shellBringForward(HWND window) {
     // The desktop knows no low-bit handles: the owned window that was active last (an open dialog,
     // or the window itself) comes forward, and the owner with it.
@@ -184,6 +245,10 @@ ShellWindowPlace shellDefaultWindowPlace(DWORD style) {
 
 HCURSOR shellClassCursor() {
     return nullptr;
+}
+
+void shellKeepDialogOnScreen(HWND) {
+    // The device shows the dialog as its template makes it.
 }
 
 void shellBringForward(HWND window) {

@@ -2,6 +2,9 @@
 // back from the screen and compared with the same texts drawn here, taps sent as messages, the
 // rename dialog driven from this process, and the names read back from the real registry.
 #include "item/item_win32.h"
+#include "labelsmith/layout.h"
+#include "labelsmith/names.h"
+#include "labelsmith/painter_win32.h"
 #include "platform/wm_shell.h"
 #include "resources/labelsmith_ids.h"
 #include "settings/settings.h"
@@ -106,7 +109,7 @@ template <typename Condition> bool waitFor(Condition condition, DWORD timeoutMs)
     }
 }
 
-// A block of pixels: of the screen, or of a text drawn here.
+// A block of pixels drawn in this process.
 struct Pixels {
     int width = 0, height = 0;
     std::vector<DWORD> bits; // 0x00RRGGBB, top row first
@@ -114,16 +117,20 @@ struct Pixels {
         const DWORD p = bits[static_cast<size_t>(y) * static_cast<size_t>(width) + x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
+    Pixels block(int x, int y, int w, int h) const {
+        Pixels out{w, h, {}};
+        for (int row = y; row < y + h; ++row) {
+            const auto start = bits.begin() + static_cast<ptrdiff_t>(row) * width + x;
+            out.bits.insert(out.bits.end(), start, start + w);
+        }
+        return out;
+    }
 };
 
-// Copies a width x height block from source at (x, y) into a fresh 32-bit bitmap; with no
-// source, the block is white and text is drawn into it as labelsmith draws it (default font,
-// DrawTextW flags 0).
-Pixels grab(HDC source, int x, int y, int width, int height, const wchar_t* text = nullptr) {
-    Pixels out;
-    out.width = width;
-    out.height = height;
-    out.bits.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+// A white width x height bitmap of a fresh memory DC (whose defaults are a window DC's: the
+// system font, a black pen, a white brush) after draw has drawn into it.
+template <typename Draw> Pixels render(int width, int height, Draw draw) {
+    Pixels out{width, height, std::vector<DWORD>(static_cast<size_t>(width) * height)};
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO format{};
@@ -136,13 +143,9 @@ Pixels grab(HDC source, int x, int y, int width, int height, const wchar_t* text
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    if (source != nullptr) {
-        BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
-    } else {
-        RECT area = {0, 0, width, height};
-        FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        DrawTextW(memory, text, -1, &area, 0);
-    }
+    RECT area = {0, 0, width, height};
+    FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    draw(memory, area);
     GdiFlush();
     std::memcpy(out.bits.data(), bits, out.bits.size() * sizeof(DWORD));
     SelectObject(memory, old);
@@ -152,32 +155,26 @@ Pixels grab(HDC source, int x, int y, int width, int height, const wchar_t* text
     return out;
 }
 
-// A block of a window's client area as the screen shows it.
-Pixels grabClient(HWND window, int x, int y, int width, int height) {
-    POINT origin = {x, y};
-    ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr);
-    Pixels out = grab(screen, origin.x, origin.y, width, height);
-    ReleaseDC(nullptr, screen);
-    return out;
+// A text as labelsmith draws it: DrawTextW with flags 0 from the top-left corner.
+Pixels textAlone(const std::wstring& text, int width, int height) {
+    return render(width, height,
+                  [&](HDC dc, RECT area) { DrawTextW(dc, text.c_str(), -1, &area, 0); });
 }
 
-bool sameText(HWND window, int x, int y, int width, int height, const std::wstring& text) {
-    return grabClient(window, x, y, width, height).bits ==
-           grab(nullptr, 0, 0, width, height, text.c_str()).bits;
-}
-
-// The outline of a row's button: its left and top edges black, white just left of it.
-bool buttonDrawn(HWND window, const LabelsmithScreen& screen, int top) {
-    const int height = screen.rowHeight + 2;
-    Pixels pixels = grabClient(window, screen.buttonLeft - 1, top, screen.buttonWidth + 1, height);
-    for (int y = 0; y < height; ++y) {
-        if (pixels.at(1, y) != kBlack || pixels.at(0, y) != kWhite) {
-            return false;
-        }
+// Whether the dialog lies within the screen's width, and its edit box and OK button within it.
+bool onScreenWhole(HWND dialog) {
+    RECT area;
+    GetWindowRect(dialog, &area);
+    if (area.left < 0 || area.right > GetSystemMetrics(SM_CXSCREEN)) {
+        return false;
     }
-    for (int x = 1; x <= screen.buttonWidth; ++x) {
-        if (pixels.at(x, 0) != kBlack) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (int id : {IDC_LABELSMITH_NAME, IDC_LABELSMITH_RENAME_OK}) {
+        RECT control;
+        GetWindowRect(GetDlgItem(dialog, id), &control);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&control), 2);
+        if (control.left < 0 || control.right > client.right) {
             return false;
         }
     }
@@ -309,31 +306,16 @@ class LabelsmithTest : public ::testing::Test {
         stop(running);
         deleteItemKey();
     }
-    // Waits until the list (or the error text) has been painted.
-    bool waitForRows() {
-        return waitFor([&] { return buttonDrawn(running.window, screen, screen.tops[0]); }, 5000);
-    }
-    bool rowShows(int k, const std::wstring& name) {
-        const int top = screen.tops[k - 1];
-        return sameText(running.window, 10, top, screen.buttonLeft - 10, screen.rowHeight, name);
-    }
-
     const LabelsmithScreen& screen = thisScreen();
     Running running;
 };
 
-// On every device screen: the six stored names beside their buttons, and a tap on each button,
-// at its inclusive corners, opens the rename dialog on that row's name.
+// On every device screen: a tap on each row's button, at the corners of its inclusive tap range,
+// opens the rename dialog on that row's stored name, and the dialog fits on the screen.
 class ScreenLabelsmith : public LabelsmithTest {};
 
-TEST_F(ScreenLabelsmith, ListsTheStoredNamesAndOpensTheRenameDialogOfATappedButton) {
+TEST_F(ScreenLabelsmith, ATapOnEachButtonOpensTheRenameDialogOnItsRowsName) {
     ASSERT_TRUE(start(running, L"57"));
-    ASSERT_TRUE(waitForRows()) << "no button drawn at row 1";
-    for (int k = 1; k <= 6; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_TRUE(buttonDrawn(running.window, screen, screen.tops[k - 1]));
-        EXPECT_TRUE(rowShows(k, kNames[k - 1]));
-    }
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(k);
         const int top = screen.tops[k - 1];
@@ -342,6 +324,7 @@ TEST_F(ScreenLabelsmith, ListsTheStoredNamesAndOpensTheRenameDialogOfATappedButt
         HWND dialog = tapForDialog(running.window, x, y);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(editText(dialog), kNames[k - 1]);
+        EXPECT_TRUE(onScreenWhole(dialog));
         ASSERT_TRUE(rename(dialog, editText(dialog)));
     }
     // Just outside a button: right of it, and below its tap range inside the drawn button.
@@ -354,7 +337,6 @@ TEST_F(ScreenLabelsmith, ListsTheStoredNamesAndOpensTheRenameDialogOfATappedButt
 
 TEST_F(LabelsmithTest, ARenameStoresTheNameItsNullAndNullsTo512Bytes) {
     ASSERT_TRUE(start(running, L"57"));
-    ASSERT_TRUE(waitForRows());
     const int x = screen.buttonLeft + 5;
     const int y = screen.tops[1] + 5;
     struct Case {
@@ -382,14 +364,11 @@ TEST_F(LabelsmithTest, ARenameStoresTheNameItsNullAndNullsTo512Bytes) {
         EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(settings.categories[0].name)),
                   kNames[0]);
     }
-    // The window repaints with the name last stored.
-    EXPECT_TRUE(waitFor([&] { return rowShows(2, L"給料日"); }, 3000));
     EXPECT_EQ(stop(running), 0);
 }
 
 TEST_F(LabelsmithTest, ARenameReadsTheNamesAgainWhenItsDialogOpens) {
     ASSERT_TRUE(start(running, L"57"));
-    ASSERT_TRUE(waitForRows());
     storeName(4, L"Changed meanwhile");
     HWND dialog = tapForDialog(running.window, screen.buttonLeft + 5, screen.tops[3] + 5);
     ASSERT_NE(dialog, nullptr);
@@ -402,14 +381,7 @@ TEST_F(LabelsmithTest, WithoutTheLaunchCodeItShowsTheErrorAndIgnoresTaps) {
     for (const wchar_t* line : {L"", L"0x39", L"570"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(line)));
         ASSERT_TRUE(start(running, line));
-        RECT client;
-        GetClientRect(running.window, &client);
         const int top = screen.tops[0];
-        const int width = client.right - 10;
-        const int height = client.bottom - top;
-        EXPECT_TRUE(waitFor(
-            [&] { return sameText(running.window, 10, top, width, height, kErrorText); }, 5000));
-        EXPECT_FALSE(buttonDrawn(running.window, screen, top));
         EXPECT_EQ(tapForDialog(running.window, screen.buttonLeft + 5, top + 5, 500), nullptr);
         EXPECT_EQ(stop(running), 0);
     }
@@ -417,7 +389,6 @@ TEST_F(LabelsmithTest, WithoutTheLaunchCodeItShowsTheErrorAndIgnoresTaps) {
 
 TEST_F(LabelsmithTest, ASecondStartBringsTheFirstForwardAndEndsAtOnce) {
     ASSERT_TRUE(start(running, L"57"));
-    ASSERT_TRUE(waitForRows());
     // Another window takes the foreground.
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -449,7 +420,6 @@ TEST_F(LabelsmithTest, ASecondStartBringsTheFirstForwardAndEndsAtOnce) {
 
 TEST_F(LabelsmithTest, CtrlAOpensTheFullScreenAboutBoxAndCtrlQCloses) {
     ASSERT_TRUE(start(running, L"57"));
-    ASSERT_TRUE(waitForRows());
     SetForegroundWindow(running.window);
     ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == running.window; }, 2000));
     pressKeys({VK_CONTROL, 'A'});
@@ -475,6 +445,77 @@ TEST_F(LabelsmithTest, CtrlAOpensTheFullScreenAboutBoxAndCtrlQCloses) {
     ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == running.window; }, 2000));
     pressKeys({VK_CONTROL, 'Q'});
     EXPECT_EQ(exitCode(running.process.hProcess, 5000), 0);
+}
+
+// On every device screen, in this process: the painter draws the six names at the row tops with
+// their buttons and captions, or the error text alone.
+CategoryNames exampleNames() {
+    CategoryNames names;
+    for (int k = 1; k <= 6; ++k) {
+        std::wstring(kNames[k - 1]).copy(reinterpret_cast<wchar_t*>(names.name[k - 1]), 255);
+    }
+    return names;
+}
+
+TEST(ScreenLabelsmithPainter, TheSixNamesBesideTheirButtons) {
+    const LabelsmithScreen& screen = thisScreen();
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    const CategoryNames names = exampleNames();
+    RecordedRows rows;
+    const Pixels painted = render(width, height, [&](HDC dc, RECT client) {
+        paintLabelsmith(dc, client, layoutFor(width, height), true, names, rows);
+    });
+    const int nameWidth = screen.buttonLeft - 10;
+    const int captionWidth = screen.buttonWidth - 9;
+    const int bottom = screen.rowHeight + 1; // the drawn button's last row, from its top
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        const int top = screen.tops[k - 1];
+        EXPECT_EQ(rows.top[k - 1], top);
+        EXPECT_EQ(painted.block(10, top, nameWidth, screen.rowHeight).bits,
+                  textAlone(kNames[k - 1], nameWidth, screen.rowHeight).bits);
+        EXPECT_EQ(
+            painted.block(screen.buttonLeft + 7, top + 3, captionWidth, screen.rowHeight - 3).bits,
+            textAlone(L"  変更", captionWidth, screen.rowHeight - 3).bits);
+        // The outline: its left edge, its top edge, the bottom left of the caption; white
+        // outside it and inside its corner.
+        for (int y = 0; y <= bottom; ++y) {
+            EXPECT_EQ(painted.at(screen.buttonLeft, top + y), kBlack) << y;
+            EXPECT_EQ(painted.at(screen.buttonLeft - 1, top + y), kWhite) << y;
+        }
+        for (int x = 0; x < screen.buttonWidth; ++x) {
+            EXPECT_EQ(painted.at(screen.buttonLeft + x, top), kBlack) << x;
+        }
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(painted.at(screen.buttonLeft + x, top + bottom), kBlack) << x;
+            EXPECT_EQ(painted.at(screen.buttonLeft + x, top + bottom + 1), kWhite) << x;
+        }
+        EXPECT_EQ(painted.at(screen.buttonLeft + 1, top + 1), kWhite);
+        EXPECT_EQ(painted.at(screen.buttonLeft + screen.buttonWidth - 1, top + 1), kBlack);
+        EXPECT_EQ(painted.at(screen.buttonLeft + screen.buttonWidth, top + 1), kWhite);
+    }
+    // Nothing above the first row.
+    EXPECT_EQ(painted.block(0, 0, width, screen.tops[0]).bits,
+              std::vector<DWORD>(static_cast<size_t>(width) * screen.tops[0], 0xFFFFFF));
+}
+
+TEST(ScreenLabelsmithPainter, WithoutTheLaunchCodeOnlyTheErrorText) {
+    const LabelsmithScreen& screen = thisScreen();
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    const CategoryNames names = exampleNames();
+    RecordedRows rows;
+    rows.top[0] = 1234;
+    const Pixels painted = render(width, height, [&](HDC dc, RECT client) {
+        paintLabelsmith(dc, client, layoutFor(width, height), false, names, rows);
+    });
+    const int top = screen.tops[0];
+    EXPECT_EQ(painted.block(10, top, width - 10, height - top).bits,
+              textAlone(kErrorText, width - 10, height - top).bits);
+    EXPECT_EQ(painted.block(0, 0, width, top).bits,
+              std::vector<DWORD>(static_cast<size_t>(width) * top, 0xFFFFFF));
+    EXPECT_EQ(rows.top[0], 1234) << "no row was painted";
 }
 
 // The menu bar as the desktop builds it from labelsmith's own resources: "OK" gives the close
@@ -571,12 +612,17 @@ TEST_F(LabelsmithFromTheItem, TheItemsCommandStartsItWithTheLaunchCode) {
     SendMessageW(hosted.window, WM_COMMAND, MAKEWPARAM(40069, 0), 0);
     ASSERT_TRUE(
         waitFor([&] { return (running.window = FindWindowW(kClass, kTitle)) != nullptr; }, 5000));
-    ASSERT_TRUE(waitForRows()) << "started without the launch code";
-    for (int k = 1; k <= 6; ++k) {
-        EXPECT_TRUE(rowShows(k, kNames[k - 1])) << k;
-    }
+    // Once it waits for input it has painted its rows; a tap opens a dialog only when it was
+    // started with the launch code.
+    DWORD id = 0;
+    GetWindowThreadProcessId(running.window, &id);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id);
+    ASSERT_NE(process, nullptr);
+    WaitForInputIdle(process, 5000);
+    CloseHandle(process);
     HWND dialog = tapForDialog(running.window, screen.buttonLeft + 5, screen.tops[2] + 5);
-    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog, nullptr) << "started without the launch code";
+    EXPECT_EQ(editText(dialog), kNames[2]);
     ASSERT_TRUE(rename(dialog, L"Holidays away"));
     Settings settings;
     loadCategoryNames(settings);
