@@ -457,15 +457,21 @@ CategoryNames exampleNames() {
     return names;
 }
 
-TEST(ScreenLabelsmithPainter, TheSixNamesBesideTheirButtons) {
-    const LabelsmithScreen& screen = thisScreen();
+// The whole screen as the painter leaves it, with the example names.
+Pixels paintedScreen(bool startedByItem, RecordedRows& rows) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     const CategoryNames names = exampleNames();
-    RecordedRows rows;
-    const Pixels painted = render(width, height, [&](HDC dc, RECT client) {
-        paintLabelsmith(dc, client, layoutFor(width, height), true, names, rows);
+    return render(width, height, [&](HDC dc, RECT client) {
+        paintLabelsmith(dc, client, layoutFor(width, height), startedByItem, names, rows);
     });
+}
+
+TEST(ScreenLabelsmithPainter, TheSixNamesBesideTheirButtons) {
+    const LabelsmithScreen& screen = thisScreen();
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    RecordedRows rows;
+    const Pixels painted = paintedScreen(true, rows);
     const int nameWidth = screen.buttonLeft - 10;
     const int captionWidth = screen.buttonWidth - 9;
     const int bottom = screen.rowHeight + 1; // the drawn button's last row, from its top
@@ -504,12 +510,9 @@ TEST(ScreenLabelsmithPainter, WithoutTheLaunchCodeOnlyTheErrorText) {
     const LabelsmithScreen& screen = thisScreen();
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    const CategoryNames names = exampleNames();
     RecordedRows rows;
     rows.top[0] = 1234;
-    const Pixels painted = render(width, height, [&](HDC dc, RECT client) {
-        paintLabelsmith(dc, client, layoutFor(width, height), false, names, rows);
-    });
+    const Pixels painted = paintedScreen(false, rows);
     const int top = screen.tops[0];
     EXPECT_EQ(painted.block(10, top, width - 10, height - top).bits,
               textAlone(kErrorText, width - 10, height - top).bits);
