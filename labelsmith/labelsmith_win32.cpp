@@ -202,7 +202,13 @@ void makeRoomForMenuBar(HWND window) {
 
 } // namespace
 
+// The device's programs start at WinMain with a wide command line; the desktop's wide entry is
+// wWinMain.
+#ifdef UNDER_CE
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
+#else
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) {
+#endif
     g_app.instance = instance;
     g_app.launchCode = launchCodeOf(reinterpret_cast<const char16_t*>(commandLine));
 
