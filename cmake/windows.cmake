@@ -96,3 +96,17 @@ add_dependencies(moonleaf_installed_tests moonleaf moonleaf_icons)
 add_test(NAME install/240x320@96/FreshInstall
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/fresh_install_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install/240x320@96/FreshInstall PROPERTIES TIMEOUT 300)
+
+# labelsmith.exe, the rename program, beside the library: its Win32 side, the shell calls of
+# platform/ mapped for the desktop, and the core and registry layer from the shell library. The
+# Wine tests start it, and also call its painter and the mapped shell calls themselves.
+file(GLOB LABELSMITH_SOURCES CONFIGURE_DEPENDS labelsmith/*_win32.cpp)
+add_executable(labelsmith WIN32 ${LABELSMITH_SOURCES} platform/wm_shell_win32.cpp
+    resources/labelsmith.rc)
+target_link_options(labelsmith PRIVATE -municode)
+target_link_libraries(labelsmith PRIVATE moonleaf_shell)
+set_source_files_properties(resources/labelsmith.rc PROPERTIES
+    OBJECT_DEPENDS "${ICON_FILES}" COMPILE_FLAGS "${RC_FLAGS}")
+add_dependencies(labelsmith moonleaf_icons)
+target_sources(moonleaf_wine_tests PRIVATE platform/wm_shell_win32.cpp labelsmith/painter_win32.cpp)
+add_dependencies(moonleaf_wine_tests labelsmith)

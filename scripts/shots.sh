@@ -14,3 +14,10 @@ for config in 240x320@96 320x240@96 480x640@192 640x480@192; do
         "$top/docs/today-$screen.png"
     echo "$top/docs/today-$screen.png"
 done
+
+# labelsmith: the list of names on a small and a large screen, and the error screen of a start
+# without the launch code.
+for config in 240x320@96 480x640@192; do
+    "$top/scripts/labelsmith-shot.sh" "$build" "$config" "$top/docs/labelsmith-${config%@*}.png" 57
+done
+"$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/labelsmith-error.png"
