@@ -26,8 +26,10 @@ foreach(art ${ICON_ART})
 endforeach()
 add_custom_target(moonleaf_icons DEPENDS ${ICON_FILES})
 set(RC_FLAGS "-I${CMAKE_BINARY_DIR}/icons -I${CMAKE_SOURCE_DIR}")
+# The item's script includes the dialog scripts and the identifiers header.
+file(GLOB RC_INCLUDES CONFIGURE_DEPENDS resources/dialogs_*.rc resources/moonleaf_ids.h)
 set_source_files_properties(resources/moonleaf.rc PROPERTIES
-    OBJECT_DEPENDS "${ICON_FILES}" COMPILE_FLAGS "${RC_FLAGS}")
+    OBJECT_DEPENDS "${ICON_FILES};${RC_INCLUDES}" COMPILE_FLAGS "${RC_FLAGS}")
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
