@@ -9,8 +9,12 @@ NATIVE := $(BUILD)/native
 WIN := $(BUILD)/win
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
+FUZZ := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
-.PHONY: all deps native win prefixes test test-native test-wine run shots format clean
+.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz run shots \
+	format clean
 
 all: native win
 
@@ -26,6 +30,11 @@ win: deps
 		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 	@cmake --build $(WIN) -j $(JOBS)
 
+fuzzers: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DMOONLEAF_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS)
+
 prefixes: deps
 	@scripts/wine-prefix.sh $(WINE_SCREENS)
 
@@ -35,7 +44,15 @@ test-native: native
 test-wine: win prefixes
 	@scripts/wine-ctest.sh $(WIN) $(JOBS)
 
-test: test-native test-wine
+# Each fuzzer for FUZZ_SECONDS from the committed seeds, all at once; new inputs it finds stay
+# under build/fuzz/corpus.
+fuzz: fuzzers
+	@scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+test-fuzz: fuzzers
+	@scripts/fuzz.sh $(FUZZ) 5 $(FUZZ_TARGETS)
+
+test: test-native test-fuzz test-wine
 
 run: win
 	@scripts/run.sh $(WIN) $(SCREEN) $(DPI) $(TEXT)

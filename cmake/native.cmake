@@ -6,7 +6,8 @@ if(MOONLEAF_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-add_library(moonleaf_core STATIC ${CORE_SOURCES} settings/registry_memory.cpp)
+add_library(moonleaf_core STATIC ${CORE_SOURCES} settings/registry_memory.cpp
+    calendar/user_file_posix.cpp)
 target_include_directories(moonleaf_core PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)

@@ -1,7 +1,9 @@
 // The item's one block of state: what the window procedure, painting and taps share.
 #pragma once
 
+#include "calendar/ui_texts.h"
 #include "item/layout.h"
+#include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
 #include "settings/settings.h"
 
@@ -69,5 +71,7 @@ struct ItemState {
     bool heightChanged = true;
     LocalDate creationDate;
     char16_t programFilesPath[kProgramFilesCapacity] = {};
-    DayMarkStore marks; // the six masks of the month painted or tagged last
+    DayMarkStore marks;          // the six masks of the month painted or tagged last
+    CustomHolidayStore holidays; // the custom-holiday mask of the month painted or read last
+    UiTexts texts;               // the calendar's texts of the language file
 };

@@ -4,6 +4,7 @@
 #include "calendar/dpi.h"
 #include "item/painter_win32.h"
 #include "item/menu_win32.h"
+#include "item/user_files.h"
 
 #include <shlobj.h>
 
@@ -56,6 +57,7 @@ void createItem(HWND window) {
                     GetSystemMetrics(SM_CYSCREEN), localToday());
     g_item.layout.iconSize = g_library.iconSize;
     obtainProgramFilesPath(window);
+    readUserFiles(g_item, g_settings);
 }
 
 bool shellIsReady() {

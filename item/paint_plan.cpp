@@ -1,21 +1,15 @@
 #include "item/paint_plan.h"
 
 #include "calendar/bounded_text.h"
-#include "calendar/holidays.h"
 #include "calendar/month_walk.h"
 #include "item/month_view.h"
+#include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
+#include "settings/holiday_choice.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr CalendarTexts kBuiltInTexts = {
-    {u"January", u"February", u"March", u"April", u"May", u"June", u"July", u"August", u"September",
-     u"October", u"November", u"December"},
-    {u"Su", u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa"},
-    0,
-};
 
 // Sunday to Saturday.
 constexpr const char16_t* kJapaneseWeekdays[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
@@ -205,7 +199,7 @@ void placeVertically(ItemLayout& layout, const Settings& settings, bool landscap
 
 // The month header at y0, x from the grid left, by uilang; none for another uilang.
 void addHeader(PaintPlan& plan, const ItemLayout& layout, const Settings& settings,
-               const CalendarTexts& texts, const MonthFacts& month, int32_t x0, uint32_t colour,
+               const UiTexts& texts, const MonthFacts& month, int32_t x0, uint32_t colour,
                const PaintInputs& inputs) {
     const int headerX = x0 + layout.headerOffset;
     const int c = layout.charWidth;
@@ -235,7 +229,7 @@ void addHeader(PaintPlan& plan, const ItemLayout& layout, const Settings& settin
             x = headerX - c + kSmallScreenBase[index][column] + a.factor * c + a.pixels;
         }
         TextRecord& text = addText(plan, x, layout.gridTop, colour, inputs).text;
-        formatText(text.text, kPlanTextCapacity, u"%s, %d", {kBuiltInTexts.monthNames[index]},
+        formatText(text.text, kPlanTextCapacity, u"%s, %d", {builtInUiTexts().monthNames[index]},
                    {month.year});
         break;
     }
@@ -254,47 +248,68 @@ void addHeader(PaintPlan& plan, const ItemLayout& layout, const Settings& settin
     }
 }
 
-bool isHolidayByRule(const Settings& settings, const MonthFacts& month, int day) {
-    switch (settings.hdcountry) {
-    case HolidayCountryJapan:
-        return lookupJapanHoliday(month, day);
-    case HolidayCountryUnitedStates:
-        return lookupUsHoliday(month, day);
-    default:
-        return false;
-    }
-}
-
-bool usesHolidayFile(const Settings& settings) {
-    return settings.hdcountry >= HolidayCountryFile1 && settings.hdcountry <= HolidayCountryFile3;
-}
-
-// One month of the cursor at grid left x0, month position m.
-void planMonth(PaintPlan& plan, ItemState& item, Settings& settings, const PaintInputs& inputs,
-               const CalendarTexts& texts, const MonthWalk& cursor, int m, int32_t x0) {
-    ItemLayout& layout = item.layout;
-    const MonthFacts& month = cursor.facts;
+// The month grid of the cursor's month: day k at column (lead + k - 1) mod 7, row
+// (lead + k - 1) div 7, Sunday or Monday first. Row 6 stays empty.
+void fillMonthGrid(int (&grid)[kGridColumns][kGridRows], const MonthFacts& month, bool smonday) {
     const int firstWeekday = ((month.firstWeekday % 7) + 7) % 7;
     const int dayCount = month.dayCount < 0 ? 0 : month.dayCount > 31 ? 31 : month.dayCount;
-
-    // The grid: column and row of every day, Sunday or Monday first.
-    const int lead = settings.smonday ? (firstWeekday + 6) % 7 : firstWeekday;
-    const int sundayColumn = settings.smonday ? 6 : 0;
-    const int saturdayColumn = settings.smonday ? 5 : 6;
-    int grid[kGridColumns][kGridRows] = {};
+    const int lead = smonday ? (firstWeekday + 6) % 7 : firstWeekday;
+    for (int i = 0; i < kGridColumns; ++i) {
+        for (int r = 0; r < kGridRows; ++r) {
+            grid[i][r] = 0;
+        }
+    }
     for (int k = 1; k <= dayCount; ++k) {
         grid[(lead + k - 1) % 7][(lead + k - 1) / 7] = k;
     }
+}
 
-    const bool dark = isDarkText(inputs.todayTextColour);
-    item.darkText = dark;
-    item.monthDates[m] = {month.year, month.month};
+int sundayColumn(const Settings& settings) {
+    return settings.smonday ? 6 : 0;
+}
 
-    addHeader(plan, layout, settings, texts, month, x0, colourOf(settings, kHeaderColour, dark),
-              inputs);
+int saturdayColumn(const Settings& settings) {
+    return settings.smonday ? 5 : 6;
+}
 
-    // The weekday row, from the paint's own h and c.
+// The six category masks of the month read and written back, and its file-holiday mask read
+// while hdcountry takes the holidays from a file.
+void readMonthMarks(PaintedMonth& painted, ItemState& item, const Settings& settings) {
+    const MonthFacts& month = painted.facts;
+    loadMonthMarks(item.marks, month.year, month.month);
+    for (int category = 1; category <= kCategoryCount; ++category) {
+        storeMonthMark(item.marks, category, month.year, month.month);
+        painted.marks[category - 1] = item.marks.masks[category - 1];
+    }
+    painted.fileHolidays = 0;
+    if (usesHolidayFile(settings.hdcountry)) {
+        loadHolidayMonth(item.holidays, month.year, month.month);
+        painted.fileHolidays = item.holidays.mask;
+    }
+}
+
+// The DayCell records of month position m: every day's text origin from the paint's own h and
+// c, every empty cell at (-100, -100).
+void recordDayCells(ItemState& item, const Settings& settings, const MonthFacts& month, int m,
+                    int32_t x0) {
+    const ItemLayout& layout = item.layout;
     const int h = layout.lineHeight;
+    const int cell = kCellSpacing + 2 * layout.charWidth;
+    int grid[kGridColumns][kGridRows];
+    fillMonthGrid(grid, month, settings.smonday);
+    for (int r = 0; r < kGridRows; ++r) {
+        const int y = layout.gridTop + (r + 2) * (h + kRowGap);
+        for (int i = 0; i < kGridColumns; ++i) {
+            const int k = grid[i][r];
+            item.cells[dayCellIndex(m, i, r)] = k == 0 ? DayCell{} : DayCell{k, x0 + i * cell, y};
+        }
+    }
+}
+
+// The weekday row at y0 + h + 2, one label per column in the colour of its day kind.
+void planWeekdayRow(PaintPlan& plan, const ItemState& item, const Settings& settings,
+                    const UiTexts& texts, const PaintInputs& inputs, bool dark, int32_t x0) {
+    const ItemLayout& layout = item.layout;
     const int cell = kCellSpacing + 2 * layout.charWidth;
     for (int i = 0; i < kGridColumns; ++i) {
         const int weekday = settings.smonday ? (i + 1) % 7 : i;
@@ -306,43 +321,40 @@ void planMonth(PaintPlan& plan, ItemState& item, Settings& settings, const Paint
         } else {
             label = texts.shortWeekdayNames[weekday];
         }
-        const ColourPair& pair = i == sundayColumn     ? kSundayColour
-                                 : i == saturdayColumn ? kSaturdayColour
-                                                       : kWeekdayColour;
-        TextRecord& text = addText(plan, x0 + i * cell, layout.gridTop + h + kRowGap,
-                                   colourOf(settings, pair, dark), inputs)
-                               .text;
+        const ColourPair& pair = i == sundayColumn(settings)     ? kSundayColour
+                                 : i == saturdayColumn(settings) ? kSaturdayColour
+                                                                 : kWeekdayColour;
+        TextRecord& text =
+            addText(plan, x0 + i * cell, layout.gridTop + layout.lineHeight + kRowGap,
+                    colourOf(settings, pair, dark), inputs)
+                .text;
         formatText(text.text, kPlanTextCapacity, u"%s", {label}, {});
     }
+}
 
-    loadMonthMarks(item.marks, month.year, month.month);
-    for (int category = 1; category <= kCategoryCount; ++category) {
-        storeMonthMark(item.marks, category, month.year, month.month);
-    }
-    uint32_t fileHolidayMask = 0;
-    if (usesHolidayFile(settings) && inputs.fileHolidays.loadMonth != nullptr) {
-        fileHolidayMask =
-            inputs.fileHolidays.loadMonth(inputs.fileHolidays.context, month.year, month.month);
-    }
-
+// The day numbers of month position m at the cells recorded for it, each after its background
+// shapes: Sunday or Saturday, national holiday, today, file holiday.
+void planDays(PaintPlan& plan, const ItemState& item, const Settings& settings,
+              const PaintInputs& inputs, bool dark, const PaintedMonth& painted, int m) {
+    const ItemLayout& layout = item.layout;
+    const MonthFacts& month = painted.facts;
     for (int r = 0; r < kGridRows; ++r) {
-        const int y = layout.gridTop + (r + 2) * (h + kRowGap);
         for (int i = 0; i < kGridColumns; ++i) {
-            DayCell& recorded = item.cells[dayCellIndex(m, i, r)];
-            const int k = grid[i][r];
+            const DayCell& cell = item.cells[dayCellIndex(m, i, r)];
+            const int k = cell.day;
             if (k == 0) {
-                recorded = DayCell{};
                 continue;
             }
-            const int x = x0 + i * cell;
-            const bool sunday = i == sundayColumn;
-            const bool saturday = i == saturdayColumn;
+            const int x = cell.x;
+            const int y = cell.y;
+            const bool sunday = i == sundayColumn(settings);
+            const bool saturday = i == saturdayColumn(settings);
             if (sunday && !settings.bkoffwe) {
                 drawDayShape(plan, x, y, dark, DayKind::Sunday, settings, layout);
             } else if (saturday && !settings.bkoffwe) {
                 drawDayShape(plan, x, y, dark, DayKind::Saturday, settings, layout);
             }
-            bool holiday = isHolidayByRule(settings, month, k);
+            bool holiday = isRuleHoliday(settings.hdcountry, month, k);
             if (holiday && !settings.bkoffho) {
                 drawDayShape(plan, x, y, dark, DayKind::Holiday, settings, layout);
             }
@@ -351,7 +363,8 @@ void planMonth(PaintPlan& plan, ItemState& item, Settings& settings, const Paint
             if (today && !settings.bkoffto) {
                 drawDayShape(plan, x, y, dark, DayKind::Today, settings, layout);
             }
-            if (usesHolidayFile(settings) && (fileHolidayMask >> (k - 1) & 1u) != 0) {
+            if (usesHolidayFile(settings.hdcountry) &&
+                (painted.fileHolidays >> (k - 1) & 1u) != 0) {
                 holiday = true;
                 if (!settings.bkoffho) {
                     drawDayShape(plan, x, y, dark, DayKind::Holiday, settings, layout);
@@ -366,22 +379,17 @@ void planMonth(PaintPlan& plan, ItemState& item, Settings& settings, const Paint
             uint32_t colour = colourOf(settings, pair, dark);
             for (int category = kCategoryCount; category >= 1; --category) {
                 const CustomDayCategory& c = settings.categories[category - 1];
-                if (dayCarriesMark(item.marks, category, k) && !c.dontchangecolorOn) {
+                if ((painted.marks[category - 1] >> (k - 1) & 1u) != 0 && !c.dontchangecolorOn) {
                     colour = c.txclr;
                 }
             }
             TextRecord& text = addText(plan, x, y, colour, inputs).text;
             formatText(text.text, kPlanTextCapacity, k < 10 ? u" %d" : u"%d", {}, {k});
-            recorded = DayCell{k, x, y};
         }
     }
 }
 
 } // namespace
-
-const CalendarTexts& builtInCalendarTexts() {
-    return kBuiltInTexts;
-}
 
 int32_t paintFontHeight(int32_t dpiY, int32_t fontSize) {
     return -static_cast<int32_t>(
@@ -469,29 +477,17 @@ void drawDayShape(PaintPlan& plan, int32_t x, int32_t y, bool dark, DayKind kind
     record.shape = shape;
 }
 
-void buildPaintPlan(PaintPlan& plan, ItemState& item, Settings& settings,
-                    const PaintInputs& inputs) {
-    plan.records.clear();
+void applyPaintWrites(PaintFacts& facts, ItemState& item, Settings& settings,
+                      const PaintInputs& inputs) {
     ItemLayout& layout = item.layout;
-    const CalendarTexts& texts = inputs.texts != nullptr ? *inputs.texts : kBuiltInTexts;
-    const int months = displayedMonthCount(settings.nummondisp);
-
-    if (!settings.ciconoff) {
-        addIcon(plan, PlanIcon::Calendar, kCalendarIconX, kCalendarIconY);
-    }
+    facts.months = displayedMonthCount(settings.nummondisp);
 
     // Placement from the character width in effect now, before the paint's font is measured;
     // the month width stays that of this width for the whole paint.
     const bool landscape = layout.screenHeight < layout.usableWidth;
     const int monthWidth = 7 * (kCellSpacing + 2 * layout.charWidth);
-    placeHorizontally(layout, settings, months, landscape);
+    placeHorizontally(layout, settings, facts.months, landscape);
     placeVertically(layout, settings, landscape);
-
-    if (!settings.jiconoff) {
-        addIcon(plan, PlanIcon::TodayDot, layout.todayDotX, layout.iconY);
-        addIcon(plan, PlanIcon::PreviousMonth, layout.previousArrowX, layout.iconY);
-        addIcon(plan, PlanIcon::NextMonth, layout.nextArrowX, layout.iconY);
-    }
 
     item.todayTextColour = inputs.todayTextColour;
     applyThemeColours(settings, inputs.todayTextColour);
@@ -499,20 +495,55 @@ void buildPaintPlan(PaintPlan& plan, ItemState& item, Settings& settings,
     layout.lineHeight = inputs.lineHeight;
     layout.charWidth = inputs.charWidth;
     layout.headerOffset = headerOffset(settings, layout.smallScreen);
+    facts.dark = isDarkText(inputs.todayTextColour);
+    item.darkText = facts.dark;
 
     MonthWalk cursor = monthViewCursor(item.view);
     int32_t x0 = layout.gridLeft;
-    for (int m = 0; m < months; ++m) {
-        planMonth(plan, item, settings, inputs, texts, cursor, m, x0);
+    for (int m = 0; m < facts.months; ++m) {
+        PaintedMonth& painted = facts.month[m];
+        painted.facts = cursor.facts;
+        painted.gridLeft = x0;
+        item.monthDates[m] = {cursor.facts.year, cursor.facts.month};
+        readMonthMarks(painted, item, settings);
+        recordDayCells(item, settings, cursor.facts, m, x0);
         walkMonthForward(cursor);
         x0 += monthWidth + layout.monthGap;
     }
     // Months not drawn keep no positions that a tap could hit.
-    for (int m = months; m < kMaxMonths; ++m) {
+    for (int m = facts.months; m < kMaxMonths; ++m) {
         for (int i = 0; i < kGridColumns; ++i) {
             for (int r = 0; r < kGridRows; ++r) {
                 item.cells[dayCellIndex(m, i, r)] = DayCell{};
             }
         }
     }
+}
+
+void buildPaintPlan(PaintPlan& plan, const PaintFacts& facts, const ItemState& item,
+                    const Settings& settings, const PaintInputs& inputs) {
+    plan.records.clear();
+    const ItemLayout& layout = item.layout;
+    const UiTexts& texts = inputs.texts != nullptr ? *inputs.texts : builtInUiTexts();
+    if (!settings.ciconoff) {
+        addIcon(plan, PlanIcon::Calendar, kCalendarIconX, kCalendarIconY);
+    }
+    if (!settings.jiconoff) {
+        addIcon(plan, PlanIcon::TodayDot, layout.todayDotX, layout.iconY);
+        addIcon(plan, PlanIcon::PreviousMonth, layout.previousArrowX, layout.iconY);
+        addIcon(plan, PlanIcon::NextMonth, layout.nextArrowX, layout.iconY);
+    }
+    for (int m = 0; m < facts.months; ++m) {
+        const PaintedMonth& painted = facts.month[m];
+        addHeader(plan, layout, settings, texts, painted.facts, painted.gridLeft,
+                  colourOf(settings, kHeaderColour, facts.dark), inputs);
+        planWeekdayRow(plan, item, settings, texts, inputs, facts.dark, painted.gridLeft);
+        planDays(plan, item, settings, inputs, facts.dark, painted, m);
+    }
+}
+
+void planPaint(PaintPlan& plan, ItemState& item, Settings& settings, const PaintInputs& inputs) {
+    PaintFacts facts;
+    applyPaintWrites(facts, item, settings, inputs);
+    buildPaintPlan(plan, facts, item, settings, inputs);
 }

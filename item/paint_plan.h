@@ -1,11 +1,11 @@
 // What a paint of the item draws, worked out without a device context: an ordered list of plain
-// draw records (icons, day shapes, texts) that the GDI painter carries out as they come. Building
-// the plan also does what painting does to the item's state and the registry: the icon and grid
-// positions, the measured line height and character width, darkText and the Today text colour,
-// the theme colours (saved with the main group), the day marks read and written back, and the
-// DayCell records that taps are tested against.
+// draw records (icons, day shapes, texts) that the GDI painter carries out as they come. A paint
+// is two steps: the writes that painting does to the item's state and the registry, which the
+// taps and the dialogs read afterwards, and the plan, built only from what the writes left.
 #pragma once
 
+#include "calendar/month_walk.h"
+#include "calendar/ui_texts.h"
 #include "item/item_state.h"
 #include "settings/settings.h"
 
@@ -65,33 +65,15 @@ struct PaintPlan {
     std::vector<DrawRecord> records;
 };
 
-// The month names and short weekday names (Sunday first) of the language-file texts, and their
-// month/year order: 1 month name first, anything else year first.
-struct CalendarTexts {
-    const char16_t* monthNames[12];
-    const char16_t* shortWeekdayNames[7];
-    int32_t monthYearOrder;
-};
-
-// The built-in English texts with the order of a library that has not read a language file: 0.
-const CalendarTexts& builtInCalendarTexts();
-
-// Where the days of file holidays come from: the month's custom-holiday mask, bit d - 1 for day d.
-struct FileHolidays {
-    void* context = nullptr;
-    uint32_t (*loadMonth)(void* context, int year, int month) = nullptr; // null: no file holidays
-};
-
 // What the painter knows when it asks for the plan.
 struct PaintInputs {
     int32_t windowWidth = 0; // the item window's width and height: the edges of every text
     int32_t windowHeight = 0;
     LocalDate today; // the clock at this paint
     uint32_t todayTextColour = 0;
-    int32_t lineHeight = 0; // of the paint's font: its height plus its external leading
-    int32_t charWidth = 0;  // of the paint's font: its average character width
-    const CalendarTexts* texts = nullptr; // null: the built-in English texts
-    FileHolidays fileHolidays;
+    int32_t lineHeight = 0;         // of the paint's font: its height plus its external leading
+    int32_t charWidth = 0;          // of the paint's font: its average character width
+    const UiTexts* texts = nullptr; // null: the built-in English texts
 };
 
 // Height of the paint's font for dpiY pixels per logical inch and font size s:
@@ -113,6 +95,33 @@ int headerOffset(const Settings& settings, bool smallScreen);
 void drawDayShape(PaintPlan& plan, int32_t x, int32_t y, bool dark, DayKind kind,
                   const Settings& settings, const ItemLayout& layout);
 
-// The whole paint, in order. The plan is cleared first.
-void buildPaintPlan(PaintPlan& plan, ItemState& item, Settings& settings,
-                    const PaintInputs& inputs);
+// What the paint's writes leave for the plan of one displayed month: its facts, its grid left,
+// its six category masks and its file-holiday mask.
+struct PaintedMonth {
+    MonthFacts facts;
+    int32_t gridLeft = 0;
+    uint32_t marks[kCategoryCount] = {};
+    uint32_t fileHolidays = 0;
+};
+
+struct PaintFacts {
+    int months = 0;
+    bool dark = false; // darkText of this paint
+    PaintedMonth month[kMaxMonths];
+};
+
+// Everything a paint does to the item's state and the registry, in the paint's order: the icon
+// and grid placement from the character width in effect, the Today text colour and the theme
+// colours (saved with the main group when a flag is on), the measured line height and
+// character width, the header offset, darkText, and per displayed month its date, its six day
+// masks read and written back, its file-holiday mask read, and its DayCell records.
+void applyPaintWrites(PaintFacts& facts, ItemState& item, Settings& settings,
+                      const PaintInputs& inputs);
+
+// The draw records of a paint from what applyPaintWrites left; reads only. The plan is cleared
+// first.
+void buildPaintPlan(PaintPlan& plan, const PaintFacts& facts, const ItemState& item,
+                    const Settings& settings, const PaintInputs& inputs);
+
+// The whole paint: the writes, then the plan.
+void planPaint(PaintPlan& plan, ItemState& item, Settings& settings, const PaintInputs& inputs);

@@ -148,8 +148,10 @@ void paintItemWindow(HWND window, ItemState& item, Settings& settings, const Pai
         inputs.charWidth = item.layout.charWidth;
     }
 
+    inputs.texts = &item.texts;
+
     PaintPlan plan;
-    buildPaintPlan(plan, item, settings, inputs);
+    planPaint(plan, item, settings, inputs);
     drawPaintPlan(dc, plan, icons);
 
     if (oldFont != nullptr) {

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ clang clang-format
+    libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine64 xvfb xauth xdotool imagemagick
     googletest libgtest-dev

@@ -18,6 +18,7 @@ struct MemoryRegistry {
     std::map<uintptr_t, std::u16string> open; // handle -> folded path
     uintptr_t nextHandle = 1;
     bool failOpens = false;
+    uint64_t writes = 0;
 };
 
 MemoryRegistry& registry() {
@@ -25,12 +26,14 @@ MemoryRegistry& registry() {
     return r;
 }
 
+char16_t foldedChar(char16_t ch) {
+    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch - u'A' + u'a') : ch;
+}
+
 std::u16string fold(std::u16string_view text) {
     std::u16string out(text);
     for (char16_t& ch : out) {
-        if (ch >= u'A' && ch <= u'Z') {
-            ch = static_cast<char16_t>(ch - u'A' + u'a');
-        }
+        ch = foldedChar(ch);
     }
     return out;
 }
@@ -65,10 +68,22 @@ MemoryKey* findKey(uintptr_t handle) {
     return k == r.keys.end() ? nullptr : &k->second;
 }
 
+bool sameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldedChar(a[i]) != foldedChar(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::pair<std::u16string, MemoryValue>* findValue(MemoryKey& key, const char16_t* name) {
-    std::u16string folded = fold(name ? name : u"");
+    const std::u16string_view wanted = name ? name : u"";
     for (auto& entry : key.values) {
-        if (fold(entry.first) == folded) {
+        if (sameName(entry.first, wanted)) {
             return &entry;
         }
     }
@@ -169,6 +184,7 @@ RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const voi
     if (k == nullptr || (data == nullptr && size > 0)) {
         return RegStatus::Failed;
     }
+    ++registry().writes;
     MemoryValue v;
     v.type = type;
     if (size > 0) {
@@ -222,6 +238,7 @@ void memoryRegistryReset() {
     r.open.clear();
     r.nextHandle = 1;
     r.failOpens = false;
+    r.writes = 0;
 }
 
 void memoryRegistryFailOpens(bool fail) {
@@ -256,4 +273,8 @@ std::vector<std::u16string> memorySubkeys(const std::u16string& path) {
 
 int memoryOpenKeyCount() {
     return static_cast<int>(registry().open.size());
+}
+
+uint64_t memoryWriteCount() {
+    return registry().writes;
 }

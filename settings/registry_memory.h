@@ -21,3 +21,5 @@ const MemoryValue* memoryValue(const std::u16string& path, const std::u16string&
 std::vector<std::u16string> memorySubkeys(const std::u16string& path);
 // Number of keys opened and not yet closed.
 int memoryOpenKeyCount();
+// Number of values written since the last reset.
+uint64_t memoryWriteCount();

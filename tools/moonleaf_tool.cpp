@@ -10,7 +10,9 @@ void printUsage(FILE* out) {
     std::fputs("usage: moonleaf-tool [--help] [--version] COMMAND [ARGS]\n"
                "\n"
                "commands:\n"
-               "  holidays   list the holidays of the built-in rules for a range of years\n"
+               "  holidays     list the holidays of the built-in rules for a range of years\n"
+               "  check-fete   show what the item makes of a holiday file, word by word\n"
+               "  check-lang   show what the item makes of a language file, line by line\n"
                "\n"
                "Run 'moonleaf-tool COMMAND --help' for the arguments of a command.\n",
                out);
@@ -34,6 +36,12 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(command, "holidays") == 0) {
         return runHolidaysCommand(argc - 1, argv + 1);
+    }
+    if (std::strcmp(command, "check-fete") == 0) {
+        return runCheckFeteCommand(argc - 1, argv + 1);
+    }
+    if (std::strcmp(command, "check-lang") == 0) {
+        return runCheckLangCommand(argc - 1, argv + 1);
     }
     std::fprintf(stderr, "moonleaf-tool: unknown command '%s'\n", command);
     std::fputs("Try 'moonleaf-tool --help'.\n", stderr);

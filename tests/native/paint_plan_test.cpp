@@ -2,12 +2,14 @@
 #include "item/layout.h"
 #include "item/month_view.h"
 #include "item/paint_plan.h"
+#include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
 #include "settings/registry.h"
 #include "settings/registry_memory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,7 @@ class PaintPlanTest : public ::testing::Test {
         refreshScreenFacts(item.layout, width, height);
         estimateMetrics(item.layout, settings);
     }
-    void paint() { buildPaintPlan(plan, item, settings, inputs); }
+    void paint() { planPaint(plan, item, settings, inputs); }
 
     std::vector<const DrawRecord*> records(DrawKind kind) const {
         std::vector<const DrawRecord*> out;
@@ -529,28 +531,19 @@ TEST_F(PaintPlanTest, UnitedStatesRulesAndNoHolidays) {
     EXPECT_EQ(dayDrawing(0, 4).text->colour, darkColour(Weekday));
 }
 
-struct FakeHolidayFile {
-    uint32_t mask = 0;
-    std::vector<std::pair<int, int>> asked;
-};
-
-uint32_t fakeHolidayMonth(void* context, int year, int month) {
-    auto* file = static_cast<FakeHolidayFile*>(context);
-    file->asked.emplace_back(year, month);
-    return file->mask;
-}
-
 TEST_F(PaintPlanTest, TodayThatIsAFileHolidayKeepsTodaysColourUnderTheHolidayShape) {
     useDistinctColours(settings);
     settings.nummondisp = 2;
     settings.hdcountry = HolidayCountryFile2;
     item.view = viewOf(2008, 5);
-    FakeHolidayFile file;
-    file.mask = (1u << 3) | (1u << 14) | (1u << 30); // 4, 15 and 31
-    inputs.fileHolidays = {&file, fakeHolidayMonth};
+    CustomHolidayStore stored;
+    stored.mask = (1u << 3) | (1u << 14) | (1u << 30); // 4, 15 and 31
+    storeHolidayMonth(stored, 2008, 5);
     inputs.today = {2008, 5, 15, 4};
     paint();
-    EXPECT_EQ(file.asked, (std::vector<std::pair<int, int>>{{2008, 5}, {2008, 6}}));
+    // Painting reads the mask of every month it shows and creates the keys it lacks.
+    EXPECT_TRUE(memoryKeyExists(std::u16string(kItemKeyPath) + u"\\customholiday1\\20086"));
+    EXPECT_EQ(item.holidays.mask, 0u); // June, read last
     DayDrawing today = dayDrawing(0, 15);
     EXPECT_EQ(today.shapes, (std::vector<DayKind>{DayKind::Today, DayKind::Holiday}));
     EXPECT_EQ(today.text->colour, darkColour(Today));
@@ -567,11 +560,11 @@ TEST_F(PaintPlanTest, TodayThatIsAFileHolidayKeepsTodaysColourUnderTheHolidaySha
     EXPECT_EQ(dayDrawing(0, 15).shapes, std::vector<DayKind>{DayKind::Today});
     EXPECT_EQ(dayDrawing(0, 31).text->colour, darkColour(Holiday));
 
-    // Other holiday settings never ask the file.
-    file.asked.clear();
+    // Other holiday settings never read the store.
     settings.hdcountry = HolidayCountryJapan;
+    item.view = viewOf(2008, 7);
     paint();
-    EXPECT_TRUE(file.asked.empty());
+    EXPECT_FALSE(memoryKeyExists(std::u16string(kItemKeyPath) + u"\\customholiday1\\20087"));
 }
 
 TEST_F(PaintPlanTest, TheBackgroundSwitchesSuppressOnlyTheirShapes) {
@@ -766,11 +759,8 @@ TEST_F(PaintPlanTest, LanguageFileTextsAndTheirOrder) {
     settings.uilang = 3;
     settings.nummondisp = 1;
     item.view = viewOf(2008, 12);
-    CalendarTexts file = builtInCalendarTexts();
-    file.monthNames[11] = u"Dezember";
-    file.shortWeekdayNames[0] = u"So";
-    file.shortWeekdayNames[6] = u"";
-    file.monthYearOrder = 1;
+    UiTexts file;
+    applyLanguageText(file, u"Month12=\"Dezember\"\nShortSunday=\"So\"\nShortSaturday=\"\"");
     inputs.texts = &file;
     paint();
     EXPECT_EQ(show(texts()[0]->text), "Dezember 2008");
@@ -779,11 +769,10 @@ TEST_F(PaintPlanTest, LanguageFileTextsAndTheirOrder) {
     file.monthYearOrder = 2;
     paint();
     EXPECT_EQ(show(texts()[0]->text), "2008 Dezember");
-    // A name longer than a text record is cut, not overrun.
-    const std::u16string longName(200, u'x');
-    file.monthNames[11] = longName.c_str();
+    // The longest month name fits the header's text record.
+    std::fill_n(file.monthNames[11], kMonthNameCapacity - 1, u'x');
     paint();
-    EXPECT_EQ(show(texts()[0]->text), "2008 " + std::string(kPlanTextCapacity - 6, 'x'));
+    EXPECT_EQ(show(texts()[0]->text), "2008 " + std::string(kMonthNameCapacity - 1, 'x'));
     // Any other uilang draws no header but still the weekday row from the file's texts.
     settings.uilang = 7;
     paint();

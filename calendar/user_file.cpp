@@ -1,0 +1,154 @@
+#include "calendar/user_file.h"
+
+namespace {
+
+void appendCodePoint(std::u16string& out, uint32_t cp) {
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+// Bounds of the second byte of a sequence by its lead byte; the later bytes are 80..BF.
+struct LeadRange {
+    uint8_t low;
+    uint8_t high;
+};
+
+// UTF-8 with every maximal invalid part read as U+FFFD. Lines with such parts are noted.
+void decodeUtf8(std::string_view bytes, DecodedFile& file) {
+    std::u16string& out = file.text;
+    int32_t line = 1;
+    auto noteInvalid = [&] {
+        out.push_back(u'\uFFFD');
+        if (file.invalidLines.empty() || file.invalidLines.back() != line) {
+            file.invalidLines.push_back(line);
+        }
+    };
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        if (b < 0x80) {
+            out.push_back(b);
+            if (b == '\n') {
+                ++line;
+            }
+            ++i;
+            continue;
+        }
+        int length = 0;
+        LeadRange second = {0x80, 0xBF};
+        uint32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            cp = b & 0x1Fu;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            cp = b & 0x0Fu;
+            second = b == 0xE0   ? LeadRange{0xA0, 0xBF}
+                     : b == 0xED ? LeadRange{0x80, 0x9F}
+                                 : LeadRange{0x80, 0xBF};
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            cp = b & 0x07u;
+            second = b == 0xF0   ? LeadRange{0x90, 0xBF}
+                     : b == 0xF4 ? LeadRange{0x80, 0x8F}
+                                 : LeadRange{0x80, 0xBF};
+        } else {
+            noteInvalid();
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        bool complete = true;
+        for (int k = 1; k < length; ++k, ++j) {
+            const LeadRange range = k == 1 ? second : LeadRange{0x80, 0xBF};
+            if (j >= bytes.size()) {
+                complete = false;
+                break;
+            }
+            const auto next = static_cast<uint8_t>(bytes[j]);
+            if (next < range.low || next > range.high) {
+                complete = false;
+                break;
+            }
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        if (!complete) {
+            noteInvalid(); // the lead byte and the continuation bytes that fitted, as one
+            i = j;
+            continue;
+        }
+        appendCodePoint(out, cp);
+        i = j;
+    }
+}
+
+void decodeUtf16Le(std::string_view bytes, DecodedFile& file) {
+    const std::size_t units = bytes.size() / 2; // an odd last byte is dropped
+    file.text.reserve(units);
+    for (std::size_t u = 0; u < units; ++u) {
+        const auto low = static_cast<uint8_t>(bytes[2 * u]);
+        const auto high = static_cast<uint8_t>(bytes[2 * u + 1]);
+        file.text.push_back(static_cast<char16_t>(low | (high << 8)));
+    }
+}
+
+void dropCarriageReturnsBeforeLineFeeds(std::u16string& text) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            continue;
+        }
+        text[kept++] = text[i];
+    }
+    text.resize(kept);
+}
+
+} // namespace
+
+const char* fileEncodingName(FileEncoding encoding) {
+    switch (encoding) {
+    case FileEncoding::Utf8:
+        return "UTF-8";
+    case FileEncoding::Utf8Signature:
+        return "UTF-8 with signature";
+    case FileEncoding::Utf16Le:
+        return "UTF-16LE with byte-order mark";
+    }
+    return "UTF-8";
+}
+
+void readAndCloseUserFile(std::FILE* file, std::string& bytes) {
+    char chunk[16 * 1024];
+    std::size_t got = 0;
+    while (bytes.size() <= kMaxUserFileBytes &&
+           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.append(chunk, got);
+    }
+    std::fclose(file);
+}
+
+DecodedFile decodeUserFile(std::string_view bytes) {
+    DecodedFile file;
+    if (bytes.size() > kMaxUserFileBytes) {
+        bytes = bytes.substr(0, kMaxUserFileBytes);
+        file.cut = true;
+    }
+    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF &&
+        static_cast<uint8_t>(bytes[1]) == 0xFE) {
+        file.encoding = FileEncoding::Utf16Le;
+        decodeUtf16Le(bytes.substr(2), file);
+    } else if (bytes.size() >= 3 && static_cast<uint8_t>(bytes[0]) == 0xEF &&
+               static_cast<uint8_t>(bytes[1]) == 0xBB && static_cast<uint8_t>(bytes[2]) == 0xBF) {
+        file.encoding = FileEncoding::Utf8Signature;
+        decodeUtf8(bytes.substr(3), file);
+    } else {
+        decodeUtf8(bytes, file);
+    }
+    dropCarriageReturnsBeforeLineFeeds(file.text);
+    return file;
+}

@@ -1,0 +1,47 @@
+// The files a user writes into the item's folder (the holiday files and the language file): how
+// their bytes are fetched and decoded into UTF-16 text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A file is read up to this many bytes; what lies beyond is not read. Ninety years of holidays
+// take about 30 KB, so only a file that is not a holiday or language file at all reaches it.
+constexpr std::size_t kMaxUserFileBytes = 4 * 1024 * 1024;
+
+// A user file's path: the Program Files folder (260 characters at most), the item's folder and
+// the file name, and the null.
+constexpr std::size_t kUserFilePathCapacity = 260 + 32;
+
+// The whole file (at most kMaxUserFileBytes of it) at path; false when it cannot be opened. The
+// path uses backslashes as the device does.
+bool readUserFile(const char16_t* path, std::string& bytes);
+
+// The rest of an opened file, at most a little over kMaxUserFileBytes, and closes it.
+void readAndCloseUserFile(std::FILE* file, std::string& bytes);
+
+enum class FileEncoding {
+    Utf8,          // no signature
+    Utf8Signature, // UTF-8 that starts with the signature EF BB BF
+    Utf16Le,       // starts with the byte-order mark FF FE
+};
+
+const char* fileEncodingName(FileEncoding encoding);
+
+struct DecodedFile {
+    std::u16string text;
+    FileEncoding encoding = FileEncoding::Utf8;
+    bool cut = false; // the file was larger than kMaxUserFileBytes
+    // Lines (1-based) that held bytes that are not UTF-8, each once, in order; they read as
+    // U+FFFD, one for every maximal invalid part.
+    std::vector<int32_t> invalidLines;
+};
+
+// The bytes as text: UTF-16LE after its byte-order mark, otherwise UTF-8 with a leading
+// signature skipped; the mark or signature is not part of the text. An odd last byte of a UTF-16
+// file is dropped. A carriage return directly before a line feed is dropped, as text mode does.
+DecodedFile decodeUserFile(std::string_view bytes);

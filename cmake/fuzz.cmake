@@ -1,0 +1,19 @@
+# Fuzzing build (clang, libFuzzer): the core with coverage and the sanitizers, and one fuzzer per
+# reader of outside input. make fuzz runs them; make test runs each for a few seconds.
+add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                    -fno-omit-frame-pointer)
+add_library(moonleaf_fuzz_core STATIC ${CORE_SOURCES} settings/registry_memory.cpp
+    calendar/user_file_posix.cpp)
+# The in-memory registry stands in for the device's; coverage of its map lookups only slows the
+# fuzzers down without telling them anything about the item.
+set_source_files_properties(settings/registry_memory.cpp PROPERTIES
+    COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+target_include_directories(moonleaf_fuzz_core PUBLIC ${CMAKE_SOURCE_DIR})
+
+file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS tests/fuzz/*_fuzz.cpp)
+foreach(source ${FUZZ_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE moonleaf_fuzz_core)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+endforeach()

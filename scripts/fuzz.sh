@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs each fuzzer for a bounded time, in parallel, from the committed seed corpus plus what
+# earlier runs found. Fails when any fuzzer reports a finding; prints the executions reached.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+seconds=$2
+shift 2
+top=$(cd "$(dirname "$0")/.." && pwd)
+status=0
+pids=()
+for target in "$@"; do
+    name=${target%_fuzz}
+    corpus="$build/corpus/$name"
+    mkdir -p "$corpus" "$build/findings/$name"
+    log="$build/$name.log"
+    (cd "$build/findings/$name" &&
+        "$build/$target" -max_total_time="$seconds" -print_final_stats=1 \
+            "$corpus" "$top/tests/fuzz/corpus/$name" >"$log" 2>&1) &
+    pids+=($!)
+done
+i=0
+for target in "$@"; do
+    name=${target%_fuzz}
+    log="$build/$name.log"
+    if wait "${pids[$i]}"; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+        echo "fuzz $name: ${runs:-?} executions in ${seconds} s, no finding"
+    else
+        echo "fuzz $name: FINDING (see $log and $build/findings/$name)" >&2
+        tail -n 30 "$log" >&2
+        status=1
+    fi
+    i=$((i + 1))
+done
+exit $status

@@ -1,0 +1,36 @@
+// The custom holidays of the holiday files: one 32-bit day mask per month below the subkey
+// customholiday1 of the item key, bit d - 1 for day d, rebuilt from the chosen file and read by
+// painting in place of the built-in rules.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The mask of the month loaded last.
+struct CustomHolidayStore {
+    uint32_t mask = 0;
+};
+
+// "Software\Microsoft\Today\Items\Moonleaf\customholiday1\<year><month>", without leading
+// zeros. False, with an empty path, when it does not fit capacity characters and a null.
+bool holidayMonthKeyPath(char16_t* path, std::size_t capacity, int year, int month);
+
+// The mask to 0, then read from the month key, which is created when absent.
+void loadHolidayMonth(CustomHolidayStore& store, int year, int month);
+
+// Writes the mask as cholidayday1DWORD, REG_DWORD, 4 bytes, into the month key.
+void storeHolidayMonth(const CustomHolidayStore& store, int year, int month);
+
+// Deletes every month key of the years 1900-2200 below customholiday1; the key itself stays.
+void clearCustomHolidays();
+
+// Every date of a holiday file's text added to the store, each month key written once per new
+// date; a date already there writes nothing. The store is not cleared first.
+void storeHolidayText(CustomHolidayStore& store, std::u16string_view text);
+
+// Rebuilds the store from the file hdcountry (4-6) selects under programFilesPath
+// ("%s\Moonleaf\fete1.txt" .. fete3.txt): cleared, then every date of the file, if it opens.
+// Any other hdcountry selects no file and leaves the store as it is.
+void readHolidayFile(CustomHolidayStore& store, int32_t hdcountry,
+                     const char16_t* programFilesPath);

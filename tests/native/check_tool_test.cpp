@@ -1,0 +1,139 @@
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A fixture file under the test's temporary folder.
+std::string fixture(const std::string& name, const std::string& bytes) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(ToolCheckFete, AccountsForEveryWord) {
+    const std::string path =
+        fixture("fete1.txt", "25/12/2008 // Christmas\r\n"
+                             "25-12-2008 12/25/2008 format=3 12/25/2008 format9\n"
+                             "1/1/09 1/1/1899 32/1/2009 \xFF\n");
+    const ToolRun run = runTool({"check-fete", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "fete1.txt: read as UTF-8\n"
+                       "line 3: bytes that are not UTF-8, read as U+FFFD\n"
+                       "1:1 25/12/2008 \xE2\x86\x92 added 2008-12-25\n"
+                       "1:12 // \xE2\x86\x92 ignored: starts with \"/\"\n"
+                       "1:15 Christmas \xE2\x86\x92 ignored: not a date or a format word\n"
+                       "2:1 25-12-2008 \xE2\x86\x92 already listed\n"
+                       "2:12 12/25/2008 \xE2\x86\x92 ignored: month 25\n"
+                       "2:23 format=3 \xE2\x86\x92 format is now 3\n"
+                       "2:32 12/25/2008 \xE2\x86\x92 already listed\n"
+                       "2:43 format9 \xE2\x86\x92 format stays 3 (no 1, 2 or 3 after it)\n"
+                       "3:1 1/1/09 \xE2\x86\x92 ignored: two-digit year\n"
+                       "3:8 1/1/1899 \xE2\x86\x92 ignored: year 1899 (the item takes 1900 to "
+                       "2200)\n"
+                       "3:17 32/1/2009 \xE2\x86\x92 ignored: month 32\n"
+                       "3:27 \xEF\xBF\xBD \xE2\x86\x92 ignored: not a date or a format word\n"
+                       "dates: 1\n"
+                       "2008-12-25\n");
+}
+
+TEST(ToolCheckFete, DatesOnlyInOrderWithTheStoredThirtyFirstOfFebruary) {
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("31/2/2009 format=2 2008/5/3 2008/5/3\n")) {
+        utf16.push_back(c);
+        utf16.push_back('\0');
+    }
+    const std::string path = fixture("fete2.txt", utf16);
+    const ToolRun run = runTool({"check-fete", "--dates", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "2008-05-03\n2009-02-31\n");
+    EXPECT_EQ(runTool({"check-fete", path}).out.substr(0, 46),
+              "fete2.txt: read as UTF-16LE with byte-order ma");
+}
+
+TEST(ToolCheckLang, AccountsForEveryLine) {
+    const std::string path = fixture("lang.txt", "\xEF\xBB\xBF// German\n"
+                                                 "Month03 = \"M\xC3\xA4rz\"\n"
+                                                 "ORDER 2\n"
+                                                 "Month13=\"x\"\n"
+                                                 "ShortSunday \"So\"\n"
+                                                 "LongMonday=\"Montag\"\n"
+                                                 "\tShortMonday=\"Mo\"\n"
+                                                 "ShortTuesday=\"Dienstag ist lang\"\n"
+                                                 "ShortFriday=\"Fr\\\x01\n"
+                                                 "\n");
+    const ToolRun run = runTool({"check-lang", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "lang.txt: read as UTF-8 with signature\n"
+                       "1: comment\n"
+                       "2: sets Month03\n"
+                       "3: sets Order to 2 (year before the month name)\n"
+                       "4: ignored: unknown key \"Month13\"\n"
+                       "5: ignored: no \"=\" after the key\n"
+                       "6: accepted LongMonday (long weekday names are not shown)\n"
+                       "7: ignored: unknown key \"\\u0009ShortMonday\"\n"
+                       "8: sets ShortTuesday, cut to 9 characters\n"
+                       "9: sets ShortFriday (no closing '\"': the value runs to the end of the "
+                       "line)\n"
+                       "10: empty\n"
+                       "texts:\n"
+                       "Month01=January\nMonth02=February\nMonth03=M\xC3\xA4rz\nMonth04=April\n"
+                       "Month05=May\nMonth06=June\nMonth07=July\nMonth08=August\n"
+                       "Month09=September\nMonth10=October\nMonth11=November\n"
+                       "Month12=December\n"
+                       "ShortSunday=Su\nShortMonday=Mo\nShortTuesday=Dienstag \nShortWednesday=We\n"
+                       "ShortThursday=Th\nShortFriday=Fr\\\\\\u0001\nShortSaturday=Sa\n"
+                       "Order=2\n");
+}
+
+TEST(ToolCheckLang, TextsOnlyEscapeWhatWouldNotShow) {
+    // U+2028, U+FEFF inside a value, a lone surrogate from UTF-16, and a character beyond the
+    // basic plane, which stands as UTF-8.
+    std::u16string text = u"Month01=\"a\u2028b\uFEFF\xD800\U0001F600\"\nOrder=1";
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t c : text) {
+        utf16.push_back(static_cast<char>(c & 0xFF));
+        utf16.push_back(static_cast<char>(c >> 8));
+    }
+    const ToolRun run = runTool({"check-lang", "--texts", fixture("lang16.txt", utf16)});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+              "Month01=a\\u2028b\\ufeff\\ud800\xF0\x9F\x98\x80\n");
+    EXPECT_NE(run.out.find("\nOrder=1\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nShortSaturday=Sa\n"), std::string::npos);
+}
+
+TEST(ToolCheckFiles, MissingFilesAndBadCommandLines) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const std::string missing = testing::TempDir() + "no-such-file.txt";
+    const Case cases[] = {
+        {{"check-fete", missing}, 1, "moonleaf-tool check-fete: cannot open"},
+        {{"check-lang", "--texts", missing}, 1, "moonleaf-tool check-lang: cannot open"},
+        {{"check-fete"}, 2, "moonleaf-tool check-fete: missing FILE"},
+        {{"check-lang", "a", "b"}, 2, "moonleaf-tool check-lang: unexpected argument 'b'"},
+        {{"check-fete", "--texts", "a"}, 2, "moonleaf-tool check-fete: unknown option '--texts'"},
+        {{"check-lang", "--dates", "a"}, 2, "moonleaf-tool check-lang: unknown option '--dates'"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args.back();
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    }
+    // "--" ends the options: what follows is the file, whatever it looks like.
+    const std::string plain = fixture("fete3.txt", "1/1/2009");
+    EXPECT_EQ(runTool({"check-fete", "--dates", "--", plain}).out, "2009-01-01\n");
+    EXPECT_EQ(runTool({"check-fete", "--", "--dates"}).status, 1);
+    EXPECT_EQ(runTool({"check-fete", "--help"}).status, 0);
+}
+
+} // namespace

@@ -1,0 +1,397 @@
+// moonleaf-tool check-fete and check-lang: what the item makes of a holiday file or a language
+// file, word by word or line by line, so a user can see why a date or a text did not take.
+#include "calendar/ui_texts.h"
+#include "calendar/user_file.h"
+#include "settings/holiday_file.h"
+#include "tools/tool_commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CheckCommand {
+    const char* name;
+    const char* shortOption; // --dates or --texts
+    const char* usage;
+};
+
+constexpr CheckCommand kCheckFete = {
+    "check-fete", "--dates",
+    "usage: moonleaf-tool check-fete [--dates] FILE\n"
+    "\n"
+    "Reads a holiday file (fete1.txt, fete2.txt or fete3.txt) as the item does and prints,\n"
+    "word by word, what the item makes of it: 'line:column word -> added YYYY-MM-DD',\n"
+    "'already listed', 'format is now N', or 'ignored: ' and the reason; then the dates\n"
+    "the file yields. Files are read as UTF-16LE when they start with its byte-order mark,\n"
+    "otherwise as UTF-8.\n"
+    "\n"
+    "options:\n"
+    "  --dates     print only the resulting dates, one YYYY-MM-DD per line, sorted\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"};
+
+constexpr CheckCommand kCheckLang = {
+    "check-lang", "--texts",
+    "usage: moonleaf-tool check-lang [--texts] FILE\n"
+    "\n"
+    "Reads a language file (lang.txt) as the item does and prints what each line does\n"
+    "('sets Month03', 'comment', 'ignored: ' and the reason), then the resulting texts.\n"
+    "Files are read as UTF-16LE when they start with its byte-order mark, otherwise as\n"
+    "UTF-8.\n"
+    "\n"
+    "options:\n"
+    "  --texts     print only the resulting texts as key=value, UTF-8, one per line:\n"
+    "              Month01 .. Month12, ShortSunday .. ShortSaturday, Order; a backslash\n"
+    "              is written \\\\ and control and invisible characters \\uXXXX\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"};
+
+int checkUsageError(const CheckCommand& command, const char* what, const char* detail) {
+    if (detail != nullptr) {
+        std::fprintf(stderr, "moonleaf-tool %s: %s '%s'\n", command.name, what, detail);
+    } else {
+        std::fprintf(stderr, "moonleaf-tool %s: %s\n", command.name, what);
+    }
+    std::fprintf(stderr, "Try 'moonleaf-tool %s --help'.\n", command.name);
+    return kUsageError;
+}
+
+// The command line of a check command: its one option and FILE. 0 to go on, or the status to
+// exit with.
+struct CheckLine {
+    bool only = false;
+    const char* file = nullptr;
+};
+
+int parseCheckLine(const CheckCommand& command, int argc, char** argv, CheckLine& line,
+                   bool& done) {
+    done = false;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+            if (std::strcmp(arg, "--") == 0) {
+                optionsEnded = true;
+            } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                std::fputs(command.usage, stdout);
+                done = true;
+                return 0;
+            } else if (std::strcmp(arg, "--version") == 0) {
+                std::printf("%s\n", kToolVersion);
+                done = true;
+                return 0;
+            } else if (std::strcmp(arg, command.shortOption) == 0) {
+                line.only = true;
+            } else {
+                return checkUsageError(command, "unknown option", arg);
+            }
+            continue;
+        }
+        if (line.file != nullptr) {
+            return checkUsageError(command, "unexpected argument", arg);
+        }
+        line.file = arg;
+    }
+    if (line.file == nullptr) {
+        return checkUsageError(command, "missing FILE", nullptr);
+    }
+    return 0;
+}
+
+// The file's bytes, or false with a message on stderr.
+bool readCheckedFile(const CheckCommand& command, const char* path, std::string& bytes) {
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "moonleaf-tool %s: cannot open '%s': %s\n", command.name, path,
+                     std::strerror(errno));
+        return false;
+    }
+    readAndCloseUserFile(file, bytes);
+    return true;
+}
+
+// A text as UTF-8 for the output: a backslash doubled, and the characters that would not show
+// or would break a line as \uXXXX.
+std::string shown(std::u16string_view text) {
+    std::string out;
+    char escape[8];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        const bool low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (high || low || c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFEFF ||
+                   c == 0x2028 || c == 0x2029) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+            continue;
+        }
+        if (c == u'\\') {
+            out += "\\\\";
+        } else if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+const char* baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// How the file was read: its encoding, a cut at the size limit and the lines that are not UTF-8.
+void printReading(const char* path, const DecodedFile& file) {
+    std::printf("%s: read as %s\n", baseName(path), fileEncodingName(file.encoding));
+    if (file.cut) {
+        std::printf("only the first %zu bytes are read; the rest of the file is not\n",
+                    kMaxUserFileBytes);
+    }
+    for (int32_t line : file.invalidLines) {
+        std::printf("line %d: bytes that are not UTF-8, read as U+FFFD\n", line);
+    }
+}
+
+int finishOutput(const CheckCommand& command) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "moonleaf-tool %s: cannot write the output\n", command.name);
+        return 1;
+    }
+    return 0;
+}
+
+// --- check-fete ----------------------------------------------------------------------------
+
+struct FeteAccount {
+    bool datesOnly = false;
+    std::set<HolidayDate> dates;
+};
+
+const char* digitWord(int digits) {
+    switch (digits) {
+    case 0:
+        return "no";
+    case 1:
+        return "one";
+    case 2:
+        return "two";
+    default:
+        return "three";
+    }
+}
+
+std::string rejectionOf(const HolidayWord& word) {
+    char text[64];
+    switch (word.kind) {
+    case HolidayWordKind::StartsWithSlash:
+        return "starts with \"/\"";
+    case HolidayWordKind::NotFormatWord:
+        return "not a date or a format word";
+    case HolidayWordKind::BadDate:
+        break;
+    case HolidayWordKind::Date:
+    case HolidayWordKind::Format:
+        return "";
+    }
+    switch (word.rejection) {
+    case DateRejection::ShortYear:
+        std::snprintf(text, sizeof text, "%s-digit year", digitWord(word.yearDigits));
+        return text;
+    case DateRejection::NoYear:
+        return word.yearDigits == 0 ? "no year" : "year 0";
+    case DateRejection::Year:
+        std::snprintf(text, sizeof text, "year %d (the item takes 1900 to 2200)", word.year);
+        return text;
+    case DateRejection::Month:
+        std::snprintf(text, sizeof text, "month %d", word.month);
+        return text;
+    case DateRejection::Day:
+        std::snprintf(text, sizeof text, "day %d", word.day);
+        return text;
+    case DateRejection::None:
+        break;
+    }
+    return "not a date";
+}
+
+void accountWord(void* context, const HolidayWord& word) {
+    auto& account = *static_cast<FeteAccount*>(context);
+    const bool listed = word.kind == HolidayWordKind::Date &&
+                        !account.dates.insert({word.year, word.month, word.day}).second;
+    if (account.datesOnly) {
+        return;
+    }
+    std::printf("%d:%d %s \xE2\x86\x92 ", word.line, word.column, shown(word.text).c_str());
+    switch (word.kind) {
+    case HolidayWordKind::Date:
+        if (listed) {
+            std::printf("already listed");
+        } else {
+            std::printf("added %04d-%02d-%02d", word.year, word.month, word.day);
+        }
+        break;
+    case HolidayWordKind::Format:
+        std::printf(word.formatSet ? "format is now %d" : "format stays %d (no 1, 2 or 3 after it)",
+                    word.format);
+        break;
+    default:
+        std::printf("ignored: %s", rejectionOf(word).c_str());
+        break;
+    }
+    if (word.cut) {
+        std::printf(" (the word is cut to its first 255 characters)");
+    }
+    std::printf("\n");
+}
+
+// --- check-lang ----------------------------------------------------------------------------
+
+struct LangAccount {
+    bool textsOnly = false;
+};
+
+void accountLine(void* context, const LanguageLine& line) {
+    if (static_cast<LangAccount*>(context)->textsOnly) {
+        return;
+    }
+    std::printf(line.continued ? "%d (rest): " : "%d: ", line.line);
+    std::string key = line.key != nullptr ? shown(line.key->name) : "";
+    switch (line.effect) {
+    case LanguageLineEffect::Empty:
+        std::printf("empty");
+        break;
+    case LanguageLineEffect::Comment:
+        std::printf("comment");
+        break;
+    case LanguageLineEffect::Sets:
+        std::printf("sets %s", key.c_str());
+        if (line.valueCut) {
+            std::printf(", cut to %d characters", line.key->kind == LanguageKeyKind::Month
+                                                      ? kMonthNameCapacity - 1
+                                                      : kWeekdayNameCapacity - 1);
+        }
+        if (!line.valueClosed) {
+            std::printf(" (no closing '\"': the value runs to the end of the line)");
+        }
+        break;
+    case LanguageLineEffect::Accepted:
+        std::printf("accepted %s (long weekday names are not shown)", key.c_str());
+        break;
+    case LanguageLineEffect::SetsOrder:
+        std::printf("sets Order to %d (%s)", line.order,
+                    line.order == 1 ? "month name before the year" : "year before the month name");
+        break;
+    case LanguageLineEffect::NoKey:
+        std::printf("ignored: no key");
+        break;
+    case LanguageLineEffect::UnknownKey:
+        std::printf("ignored: unknown key \"%s\"", shown(line.written).c_str());
+        break;
+    case LanguageLineEffect::NoEquals:
+        std::printf("ignored: no \"=\" after the key");
+        break;
+    case LanguageLineEffect::NoOpeningQuote:
+        std::printf("ignored: no '\"' after \"=\"");
+        break;
+    }
+    if (line.cut) {
+        std::printf(" (the line is cut after 255 characters; the next character is dropped "
+                    "and the rest is read as a line of its own)");
+    }
+    std::printf("\n");
+}
+
+void printTexts(const UiTexts& texts) {
+    int count = 0;
+    const LanguageKey* keys = languageKeys(count);
+    for (int i = 0; i < count; ++i) {
+        const LanguageKey& key = keys[i];
+        switch (key.kind) {
+        case LanguageKeyKind::Month:
+            std::printf("%s=%s\n", shown(key.name).c_str(),
+                        shown(texts.monthNames[key.index]).c_str());
+            break;
+        case LanguageKeyKind::ShortWeekday:
+            std::printf("%s=%s\n", shown(key.name).c_str(),
+                        shown(texts.shortWeekdayNames[key.index]).c_str());
+            break;
+        case LanguageKeyKind::Order:
+            std::printf("Order=%d\n", texts.monthYearOrder);
+            break;
+        case LanguageKeyKind::LongWeekday:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int runCheckFeteCommand(int argc, char** argv) {
+    CheckLine line;
+    bool done = false;
+    if (int status = parseCheckLine(kCheckFete, argc, argv, line, done); status != 0 || done) {
+        return status;
+    }
+    std::string bytes;
+    if (!readCheckedFile(kCheckFete, line.file, bytes)) {
+        return 1;
+    }
+    const DecodedFile file = decodeUserFile(bytes);
+    FeteAccount account;
+    account.datesOnly = line.only;
+    if (!line.only) {
+        printReading(line.file, file);
+    }
+    scanHolidayText(file.text, accountWord, &account);
+    if (!line.only) {
+        std::printf("dates: %zu\n", account.dates.size());
+    }
+    for (const HolidayDate& date : account.dates) {
+        std::printf("%04d-%02d-%02d\n", date.year, date.month, date.day);
+    }
+    return finishOutput(kCheckFete);
+}
+
+int runCheckLangCommand(int argc, char** argv) {
+    CheckLine line;
+    bool done = false;
+    if (int status = parseCheckLine(kCheckLang, argc, argv, line, done); status != 0 || done) {
+        return status;
+    }
+    std::string bytes;
+    if (!readCheckedFile(kCheckLang, line.file, bytes)) {
+        return 1;
+    }
+    const DecodedFile file = decodeUserFile(bytes);
+    LangAccount account;
+    account.textsOnly = line.only;
+    if (!line.only) {
+        printReading(line.file, file);
+    }
+    UiTexts texts;
+    applyLanguageText(texts, file.text, accountLine, &account);
+    if (!line.only) {
+        std::printf("texts:\n");
+    }
+    printTexts(texts);
+    return finishOutput(kCheckLang);
+}
