@@ -4,6 +4,7 @@
 
 #include "dialogs/dialog_table.h"
 #include "item/shell_state.h"
+#include "item/user_files.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -108,6 +109,7 @@ void runFollowUp(DialogFollowUp followUp) {
     case DialogFollowUp::None:
         break;
     case DialogFollowUp::ReadUserFiles:
+        readUserFiles(g_item, g_settings);
         break;
     }
 }
