@@ -75,6 +75,12 @@ foreach(screen ${MOONLEAF_SCREENS})
             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
     endif()
 endforeach()
+# The options dialogs also on a square screen.
+set(MOONLEAF_SQUARE_SCREEN "240x240@96")
+gtest_discover_tests(moonleaf_wine_tests
+    TEST_PREFIX "${MOONLEAF_SQUARE_SCREEN}/" TEST_FILTER "ScreenDialogs*"
+    PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_SQUARE_SCREEN}" RESOURCE_LOCK "${MOONLEAF_SQUARE_SCREEN}"
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 
 # Stand-ins for the programs that the item starts, each recording its command line: the device
 # calendar beside the tests (where the shell looks first), and one program that the tests copy
