@@ -150,7 +150,10 @@ INT_PTR onCommand(HWND dialog, OpenDialog* open, WPARAM wParam) {
         return FALSE;
     }
     const WORD id = LOWORD(wParam);
-    if (id == open->row->okButton && HIWORD(wParam) == BN_CLICKED) {
+    if (HIWORD(wParam) != BN_CLICKED) {
+        return FALSE;
+    }
+    if (id == open->row->okButton) {
         confirmDialog(dialog, *open);
         return FALSE;
     }
