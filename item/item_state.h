@@ -69,6 +69,7 @@ struct ItemState {
     uint32_t todayTextColour = 0; // as the host reported it at the last paint
     bool refreshPending = true;   // the next refresh query must ask the host to repaint
     bool heightChanged = true;
+    bool shellReady = false; // the shell's ready event has been seen signalled
     LocalDate creationDate;
     char16_t programFilesPath[kProgramFilesCapacity] = {};
     DayMarkStore marks;          // the six masks of the month painted or tagged last

@@ -2,6 +2,8 @@
 
 #include "item/month_view.h"
 
+#include <algorithm>
+
 const ItemIconIds& itemIconIds(int screenWidth) {
     return screenWidth < kSmallScreenLimit ? kSmallScreenIcons : kLargeScreenIcons;
 }
@@ -37,16 +39,30 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
     estimateMetrics(item.layout, settings);
 }
 
+int customItemHeight(const ItemLayout& layout, int32_t heightvalue) {
+    // The icon square that opens the menu stays inside the item, so a height that would hide it
+    // can always be undone from the item itself.
+    const int lowest = std::min(layout.iconY + layout.iconSize, kMaximumItemHeight);
+    return std::clamp<int32_t>(heightvalue, lowest, kMaximumItemHeight);
+}
+
 bool answerRefreshQuery(ItemState& item, const Settings& settings, uint32_t* cyp,
                         bool (*shellReady)()) {
     int oldHeight = item.layout.itemHeight;
     estimateMetrics(item.layout, settings);
     if (settings.heighttype == 2) {
-        item.layout.itemHeight = settings.heightvalue;
+        item.layout.itemHeight = customItemHeight(item.layout, settings.heightvalue);
     }
     item.heightChanged = item.layout.itemHeight != oldHeight;
-    if (cyp == nullptr || !shellReady()) {
+    if (cyp == nullptr) {
         return false;
+    }
+    // The shell's ready event is never reset: once seen signalled it need not be asked again.
+    if (!item.shellReady) {
+        item.shellReady = shellReady();
+        if (!item.shellReady) {
+            return false;
+        }
     }
     if (*cyp == 0 || item.heightChanged || item.refreshPending) {
         *cyp = static_cast<uint32_t>(item.layout.itemHeight);

@@ -27,7 +27,15 @@ int iconLoadSide(int dotsPerInch);
 void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int screenHeight,
                      const LocalDate& now);
 
+// The highest item height the item reports.
+constexpr int kMaximumItemHeight = 3000;
+
+// The height reported for heighttype 2: heightvalue, kept from the bottom of the icon row (icon y
+// plus the icon size) to kMaximumItemHeight. The stored value stays as the user wrote it.
+int customItemHeight(const ItemLayout& layout, int32_t heightvalue);
+
 // The host's periodic refresh query. cyp is the host's list-item height, or null when the host
-// passed no list item; shellReady is asked only when the answer depends on it.
+// passed no list item; shellReady is asked only when the answer depends on it, until it has once
+// answered yes.
 bool answerRefreshQuery(ItemState& item, const Settings& settings, uint32_t* cyp,
                         bool (*shellReady)());

@@ -1,5 +1,7 @@
 #include "item/month_view.h"
 
+#include <algorithm>
+
 namespace {
 
 void setView(MonthView& view, const MonthWalk& walk) {
@@ -12,10 +14,14 @@ void setView(MonthView& view, const MonthWalk& walk) {
 
 } // namespace
 
+int displayedMonthCount(int32_t nummondisp) {
+    return std::clamp<int32_t>(nummondisp, 0, kMaxMonths);
+}
+
 void resetToToday(MonthView& view, const Settings& settings, const LocalDate& today) {
     // Day 1 lies day - 1 days before today; monthWalkStart wraps the weekday into 0-6.
     MonthWalk walk = monthWalkStart(today.year, today.month, today.weekday - (today.day - 1) % 7);
-    if (settings.nummondisp == 3 && settings.startlastm) {
+    if (displayedMonthCount(settings.nummondisp) == kMaxMonths && settings.startlastm) {
         walkMonthBack(walk);
     }
     setView(view, walk);

@@ -6,8 +6,12 @@
 #include "item/item_state.h"
 #include "settings/settings.h"
 
-// The month of today (or, with three months and startlastm on, the month before it) becomes the
-// first displayed month. Its weekdays come from today's weekday, not from the date.
+// The number of months drawn for nummondisp: at most the three that the tables hold, none for a
+// value below 1.
+int displayedMonthCount(int32_t nummondisp);
+
+// The month of today (or, whenever three months are drawn and startlastm is on, the month before
+// it) becomes the first displayed month. Its weekdays come from today's weekday, not from the date.
 void resetToToday(MonthView& view, const Settings& settings, const LocalDate& today);
 
 // One month back: the new month's last day falls on the weekday before the old day 1.

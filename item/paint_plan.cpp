@@ -7,6 +7,7 @@
 #include "settings/day_marks.h"
 #include "settings/holiday_choice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,6 +87,13 @@ void addIcon(PaintPlan& plan, PlanIcon icon, int32_t x, int32_t y) {
     record.y = y;
 }
 
+// A stored position as placement uses it: kept within a million pixels either way, so that no
+// position derived from it overflows; a calendar placed off the screen is still drawn off it.
+constexpr int32_t kPlacementLimit = 1 << 20;
+int32_t placedPosition(int32_t stored) {
+    return std::clamp(stored, -kPlacementLimit, kPlacementLimit);
+}
+
 bool usesFirstShapeVariant(const Settings& settings, bool rounded) {
     int s = effectiveFontSize(settings);
     if (!settings.realvga) {
@@ -125,7 +133,7 @@ void placeHorizontally(ItemLayout& layout, const Settings& settings, int months,
         if (settings.aligntype == 1) {
             layout.gridLeft = kSideMargin;
         } else {
-            layout.gridLeft = landscape ? settings.caledispxh : settings.caledispxv;
+            layout.gridLeft = placedPosition(landscape ? settings.caledispxh : settings.caledispxv);
         }
         int dot = 0;
         if (dotFromLeft(layout.gridLeft, dot)) {
@@ -190,7 +198,7 @@ void placeVertically(ItemLayout& layout, const Settings& settings, bool landscap
         layout.iconY = kTopMargin;
         return;
     }
-    layout.gridTop = landscape ? settings.caledispyh : settings.caledispyv;
+    layout.gridTop = placedPosition(landscape ? settings.caledispyh : settings.caledispyv);
     layout.iconY = layout.gridTop - (layout.smallScreen ? 16 : 20);
     if (layout.iconY < kMinimumIconY) {
         layout.iconY = kMinimumIconY;
@@ -401,13 +409,6 @@ bool isDarkText(uint32_t todayTextColour) {
     const uint32_t green = (todayTextColour >> 8) & 0xFF;
     const uint32_t blue = (todayTextColour >> 16) & 0xFF;
     return red < 125 && green < 125 && blue < 125;
-}
-
-int displayedMonthCount(int32_t nummondisp) {
-    if (nummondisp < 1) {
-        return 0;
-    }
-    return nummondisp > kMaxMonths ? kMaxMonths : nummondisp;
 }
 
 int headerOffset(const Settings& settings, bool smallScreen) {

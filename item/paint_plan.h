@@ -83,10 +83,6 @@ int32_t paintFontHeight(int32_t dpiY, int32_t fontSize);
 // darkText: red, green and blue of the Today text colour each below 125.
 bool isDarkText(uint32_t todayTextColour);
 
-// The number of months drawn for nummondisp: at most the three that the tables hold, none for a
-// value below 1.
-int displayedMonthCount(int32_t nummondisp);
-
 // Distance from a month's grid left to its header text.
 int headerOffset(const Settings& settings, bool smallScreen);
 

@@ -1,5 +1,7 @@
 #include "item/taps.h"
 
+#include "item/month_view.h"
+
 #include <algorithm>
 
 namespace {
@@ -13,10 +15,6 @@ bool inIconRow(const ItemLayout& layout, int x, int y, int left, int width) {
     return strictlyWithin(x, left, width) && strictlyWithin(y, layout.iconY, kIconRowHeight);
 }
 
-int displayedMonths(const Settings& settings) {
-    return std::clamp(settings.nummondisp, 0, kMaxMonths);
-}
-
 } // namespace
 
 bool findTappedDay(const ItemState& item, const Settings& settings, int x, int y, TappedDay& day) {
@@ -25,7 +23,7 @@ bool findTappedDay(const ItemState& item, const Settings& settings, int x, int y
     }
     const int64_t width = int64_t{item.layout.digitWidth} + 1;
     const int64_t height = int64_t{item.layout.lineHeight} + 1;
-    const int months = displayedMonths(settings);
+    const int months = displayedMonthCount(settings.nummondisp);
     for (int m = 0; m < months; ++m) {
         for (int i = 0; i < kGridColumns; ++i) {
             for (int r = 0; r < kGridRows; ++r) {

@@ -62,8 +62,11 @@ bool openMonthMarkKey(int category, int year, int month, RegKey& key,
 } // namespace
 
 void loadMonthMarks(DayMarkStore& store, int year, int month) {
-    for (uint32_t& mask : store.masks) {
-        mask = 0;
+    store.year = year;
+    store.month = month;
+    for (int i = 0; i < kCategoryCount; ++i) {
+        store.masks[i] = 0;
+        store.stored[i] = false;
     }
     for (int category = 1; category <= kCategoryCount; ++category) {
         RegKey key;
@@ -72,21 +75,37 @@ void loadMonthMarks(DayMarkStore& store, int year, int month) {
             continue;
         }
         std::vector<uint8_t> bytes;
-        if (readWholeValue(key, name, bytes)) {
-            store.masks[category - 1] = storedNumber(bytes);
+        uint32_t type = kRegNone;
+        if (readWholeValue(key, name, bytes, &type)) {
+            const int i = category - 1;
+            store.masks[i] = storedNumber(bytes);
+            store.stored[i] = type == kRegDword && bytes.size() == 4;
+            store.storedMasks[i] = store.masks[i];
         }
         regCloseKey(key);
     }
 }
 
-void storeMonthMark(const DayMarkStore& store, int category, int year, int month) {
+void storeMonthMark(DayMarkStore& store, int category, int year, int month) {
+    if (!validCategory(category)) {
+        return;
+    }
+    const int i = category - 1;
+    const bool sameMonth = store.year == year && store.month == month;
+    if (sameMonth && store.stored[i] && store.storedMasks[i] == store.masks[i]) {
+        return;
+    }
     RegKey key;
     char16_t name[kNameCapacity];
     if (!openMonthMarkKey(category, year, month, key, name)) {
         return;
     }
-    writeNumberValue(key, name, store.masks[category - 1]);
+    const bool written = writeNumberValue(key, name, store.masks[i]);
     regCloseKey(key);
+    if (sameMonth) {
+        store.stored[i] = written;
+        store.storedMasks[i] = store.masks[i];
+    }
 }
 
 bool dayCarriesMark(const DayMarkStore& store, int category, int day) {

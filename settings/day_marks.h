@@ -7,9 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
-// The six masks of the month loaded last; masks[N - 1] belongs to category N.
+// The six masks of the month loaded last; masks[N - 1] belongs to category N. Beside them, what
+// the registry holds of that month's masks as last read or written, so that writing a mask back
+// unchanged costs nothing.
 struct DayMarkStore {
     uint32_t masks[kCategoryCount] = {};
+    int32_t year = 0;
+    int32_t month = 0;
+    bool stored[kCategoryCount] = {};          // the value is a REG_DWORD of exactly 4 bytes
+    uint32_t storedMasks[kCategoryCount] = {}; // ...holding this mask
 };
 
 // "Software\Microsoft\Today\Items\Moonleaf\customdateN\<year><month>": the month key of category
@@ -25,8 +31,9 @@ bool monthMarkValueName(char16_t* name, std::size_t capacity, int category);
 // first 4 bytes, a shorter one its bytes zero-extended.
 void loadMonthMarks(DayMarkStore& store, int year, int month);
 
-// Writes mask N of the store as category N's value in its month key, REG_DWORD, 4 bytes.
-void storeMonthMark(const DayMarkStore& store, int category, int year, int month);
+// Writes mask N of the store as category N's value in its month key, REG_DWORD, 4 bytes; nothing
+// when the month's value already holds exactly those bytes as last read or written.
+void storeMonthMark(DayMarkStore& store, int category, int year, int month);
 
 // Does day (1-31) carry category N (1-6) in the masks loaded last?
 bool dayCarriesMark(const DayMarkStore& store, int category, int day);

@@ -1,6 +1,7 @@
 #include "settings/registry_values.h"
 
-bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes) {
+bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes,
+                    uint32_t* typeOut) {
     uint32_t type = kRegNone;
     uint32_t size = 0;
     if (regQueryValue(key, name, &type, nullptr, &size) != RegStatus::Ok || size > kMaxValueBytes) {
@@ -8,6 +9,9 @@ bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& byte
     }
     bytes.assign(size, 0);
     if (size == 0) {
+        if (typeOut != nullptr) {
+            *typeOut = type;
+        }
         return true;
     }
     uint32_t got = size;
@@ -15,6 +19,9 @@ bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& byte
         return false;
     }
     bytes.resize(got);
+    if (typeOut != nullptr) {
+        *typeOut = type;
+    }
     return true;
 }
 
@@ -26,10 +33,10 @@ uint32_t storedNumber(const std::vector<uint8_t>& bytes) {
     return value;
 }
 
-void writeNumberValue(RegKey key, const char16_t* name, uint32_t value) {
+bool writeNumberValue(RegKey key, const char16_t* name, uint32_t value) {
     uint8_t bytes[4];
     for (int i = 0; i < 4; ++i) {
         bytes[i] = static_cast<uint8_t>(value >> (8 * i));
     }
-    regSetValue(key, name, kRegDword, bytes, sizeof bytes);
+    return regSetValue(key, name, kRegDword, bytes, sizeof bytes) == RegStatus::Ok;
 }

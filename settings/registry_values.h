@@ -12,11 +12,13 @@ constexpr uint32_t kMaxValueBytes = 64 * 1024;
 
 // The whole stored value: a size query, then the data. False when the value is absent, larger
 // than kMaxValueBytes, or changed size between the two queries.
-bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes);
+// type, when given, receives the value's registry type.
+bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes,
+                    uint32_t* type = nullptr);
 
 // The stored bytes as a little-endian 32-bit number: the first 4 bytes of a longer value, a
 // shorter one zero-extended.
 uint32_t storedNumber(const std::vector<uint8_t>& bytes);
 
-// Writes a REG_DWORD of 4 little-endian bytes.
-void writeNumberValue(RegKey key, const char16_t* name, uint32_t value);
+// Writes a REG_DWORD of 4 little-endian bytes; true when it was stored.
+bool writeNumberValue(RegKey key, const char16_t* name, uint32_t value);

@@ -5,6 +5,7 @@
 #include "settings/value_table.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -22,14 +23,69 @@ void copyText(const std::vector<uint8_t>& bytes, char16_t* buffer, int capacity)
     }
 }
 
-void writeText(RegKey key, const char16_t* name, ValueForm form, const ValueText& text) {
-    const int characters = writtenCharacters(form, text);
-    uint8_t bytes[2 * kValueTextCapacity];
-    for (int i = 0; i < characters; ++i) {
-        bytes[2 * i] = static_cast<uint8_t>(text.text[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<uint8_t>(text.text[i] >> 8);
+constexpr bool sameValueName(const char16_t* a, const char16_t* b) {
+    while (*a != u'\0' && *a == *b) {
+        ++a;
+        ++b;
     }
-    regSetValue(key, name, kRegSz, bytes, static_cast<uint32_t>(2 * characters));
+    return *a == *b;
+}
+
+constexpr std::size_t kRowCount = std::size(kSettingValues);
+
+// The stored-value slot of every row: rows that name the same value (link, in the main and the
+// appointment group) share one.
+struct ValueSlots {
+    int slot[kRowCount] = {};
+    int count = 0;
+};
+constexpr ValueSlots makeValueSlots() {
+    ValueSlots slots;
+    for (std::size_t row = 0; row < kRowCount; ++row) {
+        slots.slot[row] = -1;
+        for (std::size_t earlier = 0; earlier < row; ++earlier) {
+            if (sameValueName(kSettingValues[earlier].name, kSettingValues[row].name)) {
+                slots.slot[row] = slots.slot[earlier];
+                break;
+            }
+        }
+        if (slots.slot[row] < 0) {
+            slots.slot[row] = slots.count++;
+        }
+    }
+    return slots;
+}
+constexpr ValueSlots kValueSlots = makeValueSlots();
+static_assert(kValueSlots.count == kStoredValueCount, "one stored value per value name");
+
+StoredValue& storedValueOf(Settings& settings, const SettingValue& row) {
+    return settings.stored[kValueSlots.slot[&row - kSettingValues]];
+}
+
+void remember(StoredValue& stored, uint32_t type, const uint8_t* bytes, std::size_t size) {
+    stored.known = size <= sizeof stored.bytes;
+    if (!stored.known) {
+        return;
+    }
+    stored.type = type;
+    stored.size = static_cast<uint32_t>(size);
+    if (size > 0) {
+        std::memcpy(stored.bytes, bytes, size);
+    }
+}
+
+// Writes the value unless the item key already holds exactly this type and these bytes.
+void writeIfChanged(RegKey key, const SettingValue& row, StoredValue& stored, uint32_t type,
+                    const uint8_t* bytes, std::size_t size) {
+    if (stored.known && stored.type == type && stored.size == size &&
+        (size == 0 || std::memcmp(stored.bytes, bytes, size) == 0)) {
+        return;
+    }
+    if (regSetValue(key, row.name, type, bytes, static_cast<uint32_t>(size)) == RegStatus::Ok) {
+        remember(stored, type, bytes, size);
+    } else {
+        stored.known = false;
+    }
 }
 
 bool isText(ValueForm form) {
@@ -47,9 +103,13 @@ void loadSettingsGroup(Settings& settings, SettingsGroup group) {
     std::vector<uint8_t> bytes;
     const std::span<const SettingValue> rows = settingValuesOf(group);
     for (const SettingValue& row : rows) {
-        if (!readWholeValue(key, row.name, bytes)) {
+        uint32_t type = kRegNone;
+        StoredValue& stored = storedValueOf(settings, row);
+        if (!readWholeValue(key, row.name, bytes, &type)) {
+            stored.known = false;
             continue;
         }
+        remember(stored, type, bytes.data(), bytes.size());
         if (isText(row.form)) {
             ValueText& text = settings.texts.*row.text;
             copyText(bytes, text.text, kValueTextCapacity);
@@ -75,14 +135,27 @@ void saveSettingsGroup(Settings& settings, SettingsGroup group) {
         return;
     }
     for (const SettingValue& row : settingValuesOf(group)) {
+        StoredValue& stored = storedValueOf(settings, row);
         if (isText(row.form)) {
+            // A text as UTF-16 without a terminating null.
             ValueText& text = settings.texts.*row.text;
             formSaveText(row, settings, text);
-            writeText(key, row.name, row.form, text);
-        } else if (row.form == ValueForm::Colour) {
-            writeNumberValue(key, row.name, *row.colour(settings));
+            const int characters = writtenCharacters(row.form, text);
+            uint8_t bytes[2 * kValueTextCapacity];
+            for (int i = 0; i < characters; ++i) {
+                bytes[2 * i] = static_cast<uint8_t>(text.text[i] & 0xFF);
+                bytes[2 * i + 1] = static_cast<uint8_t>(text.text[i] >> 8);
+            }
+            writeIfChanged(key, row, stored, kRegSz, bytes,
+                           2 * static_cast<std::size_t>(characters));
         } else {
-            writeNumberValue(key, row.name, static_cast<uint32_t>(*row.number(settings)));
+            const uint32_t value = row.form == ValueForm::Colour
+                                       ? *row.colour(settings)
+                                       : static_cast<uint32_t>(*row.number(settings));
+            const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                                      static_cast<uint8_t>(value >> 16),
+                                      static_cast<uint8_t>(value >> 24)};
+            writeIfChanged(key, row, stored, kRegDword, bytes, sizeof bytes);
         }
     }
     regCloseKey(key);

@@ -69,6 +69,18 @@ struct ValueText {
     char16_t text[kValueTextCapacity] = {};
 };
 
+// The registry type and bytes of one value of the item key, as last read or written; unknown
+// when it has not been, or when it was larger than any value the item writes.
+constexpr int kStoredValueBytes = 2 * kValueTextCapacity;
+struct StoredValue {
+    bool known = false;
+    uint32_t type = 0;
+    uint32_t size = 0;
+    uint8_t bytes[kStoredValueBytes] = {};
+};
+// One per distinct value name of the item key's settings.
+constexpr int kStoredValueCount = 101;
+
 // One ValueText per text-form value; link has one shared by the main and appointment groups.
 // Empty when the library is loaded.
 struct ValueTexts {
@@ -187,6 +199,9 @@ struct Settings {
 
     // The ValueText of every text-form value.
     ValueTexts texts;
+
+    // What the item key holds of each value as this library load last read or wrote it.
+    StoredValue stored[kStoredValueCount];
 };
 
 // The item key below HKEY_LOCAL_MACHINE.
@@ -196,7 +211,8 @@ inline constexpr const char16_t* kItemKeyPath = u"Software\\Microsoft\\Today\\It
 // converts the group's ValueTexts by their load rules. A key that cannot be had changes nothing.
 void loadSettingsGroup(Settings& settings, SettingsGroup group);
 // Opens the item key (creating it), forms each text value by its save rule and writes every value
-// of the group, closes the key. Write failures are ignored.
+// of the group whose stored type and bytes would change, closes the key. Write failures are
+// ignored.
 void saveSettingsGroup(Settings& settings, SettingsGroup group);
 // Reads cday1name..cday6name from customdate1..customdate6; an absent name keeps the previous one.
 void loadCategoryNames(Settings& settings);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 struct EstimateCase {
@@ -175,16 +177,54 @@ TEST_F(RefreshQuery, WithoutListItemOrShellTheChangeWaitsForALaterQuery) {
     EXPECT_FALSE(answerRefreshQuery(item, settings, &cyp, shellNotReady));
     EXPECT_EQ(cyp, 0u);
     EXPECT_TRUE(item.refreshPending);
-    EXPECT_TRUE(answerRefreshQuery(item, settings, &cyp, shellReady));
-    EXPECT_EQ(cyp, 170u);
 
     // A height change while the shell is not ready is compared with the previous query only:
-    // the next ready query sees no change and no pending refresh.
+    // the next ready query sees no change, but the refresh still pending since creation.
     settings.fonts = 6;
     EXPECT_FALSE(answerRefreshQuery(item, settings, &cyp, shellNotReady));
     EXPECT_TRUE(item.heightChanged);
+    EXPECT_TRUE(answerRefreshQuery(item, settings, &cyp, countingReady));
+    EXPECT_EQ(cyp, 16u + 2 * (5 + 4 * (2 + 19)));
+    EXPECT_EQ(readyAsked, 1);
+
+    // Once seen ready, the shell is not asked again.
+    item.refreshPending = true;
+    EXPECT_TRUE(answerRefreshQuery(item, settings, &cyp, countingReady));
+    EXPECT_FALSE(answerRefreshQuery(item, settings, &cyp, shellNotReady));
+    EXPECT_EQ(readyAsked, 1);
+}
+
+TEST_F(RefreshQuery, ACustomHeightKeepsTheIconSquareAndAnswersOnlyOnChange) {
+    uint32_t cyp = 0;
+    ASSERT_TRUE(answerRefreshQuery(item, settings, &cyp, shellReady));
+    settings.heighttype = 2;
+    item.layout.iconY = 5;
+    item.layout.iconSize = 32;
+    struct Case {
+        int32_t heightvalue;
+        uint32_t reported;
+    };
+    const Case cases[] = {
+        {0, 37},  {-1, 37},     {INT32_MIN, 37}, {36, 37},          {37, 37},
+        {38, 38}, {3000, 3000}, {3001, 3000},    {INT32_MAX, 3000},
+    };
+    for (const Case& c : cases) {
+        settings.heightvalue = c.heightvalue;
+        item.refreshPending = true;
+        EXPECT_TRUE(answerRefreshQuery(item, settings, &cyp, shellReady)) << c.heightvalue;
+        EXPECT_EQ(cyp, c.reported) << c.heightvalue;
+        // The same clamped height answers no more, poll after poll.
+        EXPECT_FALSE(answerRefreshQuery(item, settings, &cyp, shellReady)) << c.heightvalue;
+        EXPECT_EQ(settings.heightvalue, c.heightvalue);
+    }
+    // Two stored values below the icon row are one height: no refresh between them.
+    settings.heightvalue = 0;
+    answerRefreshQuery(item, settings, &cyp, shellReady);
+    settings.heightvalue = -50;
     EXPECT_FALSE(answerRefreshQuery(item, settings, &cyp, shellReady));
-    EXPECT_EQ(cyp, 170u);
+    // An icon row placed below the largest height keeps that height.
+    item.layout.iconY = 5000;
+    EXPECT_EQ(customItemHeight(item.layout, 10), kMaximumItemHeight);
 }
 
 TEST_F(RefreshQuery, RealVgaUsesTheRowOfTheRaisedSize) {

@@ -984,3 +984,34 @@ TEST_F(PaintPlanTest, ShapesUseTheEstimatedDigitWidthAndTheMeasuredLineHeight) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaintPlanTest, AnUnchangedPaintWritesNothing) {
+    settings.nummondisp = 3;
+    item.view = viewOf(2008, 3);
+    paint();
+    // The first paint writes the theme colours (their flags are on) with the main group, and
+    // every month's masks.
+    for (int month : {3, 4, 5}) {
+        char16_t path[96];
+        ASSERT_TRUE(monthMarkKeyPath(path, std::size(path), 2, 2008, month));
+        ASSERT_NE(memoryValue(path, u"cday2DWORD"), nullptr) << month;
+    }
+    const uint64_t written = memoryWriteCount();
+    paint();
+    EXPECT_EQ(memoryWriteCount(), written);
+
+    // A tag writes its one mask; the paint after it writes nothing more.
+    bool refreshPending = false;
+    toggleDayMark(item.marks, refreshPending, 2, 2008, 4, 9);
+    EXPECT_EQ(memoryWriteCount(), written + 1);
+    paint();
+    EXPECT_EQ(memoryWriteCount(), written + 1);
+    EXPECT_FALSE(dayCarriesMark(item.marks, 2, 9)); // May, painted last, has no mark
+    char16_t april[96];
+    ASSERT_TRUE(monthMarkKeyPath(april, std::size(april), 2, 2008, 4));
+    EXPECT_EQ(memoryValue(april, u"cday2DWORD")->bytes, (std::vector<uint8_t>{0, 1, 0, 0}));
+}
+
+} // namespace

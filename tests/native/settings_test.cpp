@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -717,11 +719,50 @@ TEST_F(SettingsStore, CategoryValuesReachTheirCategory) {
             }
         }
     }
-    // A save writes the stored number, not the flag.
+    // A save writes the stored number, not the flag (into an emptied key, of which the settings,
+    // as a library loaded afresh, know nothing).
     memoryRegistryReset();
+    std::fill(std::begin(settings.stored), std::end(settings.stored), StoredValue{});
     saveSettingsGroup(settings, SettingsGroup::Category);
     EXPECT_EQ(stored(u"cday5offbkcolor")->bytes, dword(504));
     EXPECT_EQ(stored(u"cday3dontchangecolor")->bytes, dword(0));
+}
+
+TEST_F(SettingsStore, ASaveWritesOnlyTheValuesWhoseStoredBytesWouldChange) {
+    settings.link = TapActionOpenScheduler; // the initial 0 would read back as 12
+    saveSettingsGroup(settings, SettingsGroup::Main);
+    const uint64_t first = memoryWriteCount();
+    EXPECT_EQ(first, 45u); // the first save writes the whole group
+    saveSettingsGroup(settings, SettingsGroup::Main);
+    EXPECT_EQ(memoryWriteCount(), first);
+
+    // One changed number, one changed text: two writes, and the key holds both.
+    settings.hdclrd = 0x123456;
+    settings.uilang = UiLanguageEnglish;
+    saveSettingsGroup(settings, SettingsGroup::Main);
+    EXPECT_EQ(memoryWriteCount(), first + 2);
+    EXPECT_EQ(stored(u"hdclrd")->bytes, dword(0x123456));
+    EXPECT_EQ(stored(u"uilang")->bytes, utf16(u"1"));
+
+    // A load remembers what it read: a value of another type or size is written back in the
+    // item's own encoding, one that already matches is not.
+    store(u"hdclrd", kRegBinary, dword(0x123456));
+    store(u"hdclrnd", kRegDword, Bytes{1, 2});
+    store(u"wdclrd", kRegDword, dword(settings.wdclrd));
+    loadSettingsGroup(settings, SettingsGroup::Main);
+    const uint64_t loaded = memoryWriteCount();
+    saveSettingsGroup(settings, SettingsGroup::Main);
+    EXPECT_EQ(memoryWriteCount(), loaded + 2);
+    EXPECT_EQ(stored(u"hdclrd")->type, kRegDword);
+    EXPECT_EQ(stored(u"hdclrnd")->bytes, dword(0x0201));
+
+    // link is one value in two groups: a save through either keeps the other's knowledge true.
+    settings.link = TapActionNothing;
+    saveSettingsGroup(settings, SettingsGroup::Appointment);
+    const uint64_t linked = memoryWriteCount();
+    saveSettingsGroup(settings, SettingsGroup::Main);
+    EXPECT_EQ(memoryWriteCount(), linked);
+    EXPECT_EQ(stored(u"link")->bytes, utf16(u"12"));
 }
 
 TEST_F(SettingsStore, HeldNumbersTurnTheirFlagOnWhenNotZero) {

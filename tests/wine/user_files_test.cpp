@@ -1,0 +1,251 @@
+// The user's files in the item's folder under Program Files, read when the item is created: a
+// holiday file chosen with hdcountry 4 paints its days as holidays in place of the built-in
+// rules, and a language file chosen with uilang 3 gives the month header its text.
+#include "calendar/month_walk.h"
+#include "item/item_win32.h"
+#include "item/paint_plan.h"
+#include "wine_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kHostClass[] = L"MoonleafUserFilesHost";
+constexpr COLORREF kWatermark = RGB(0x80, 0x80, 0x80);
+constexpr COLORREF kHolidayShapeDark = RGB(0xFF, 0x80, 0xFF); // hlbkclrd's default
+constexpr int kItemHeight = 240;
+
+LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TODAYM_GETCOLOR:
+        return wParam == TODAYCOLOR_TEXT ? RGB(0, 0, 0) : RGB(0xFF, 0, 0xFF);
+    case TODAYM_DRAWWATERMARK: {
+        const auto* info = reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam);
+        HBRUSH grey = CreateSolidBrush(kWatermark);
+        FillRect(info->hdc, &info->rc, grey);
+        DeleteObject(grey);
+        return TRUE;
+    }
+    case WM_ERASEBKGND:
+        return TRUE;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void writeSetting(const wchar_t* name, const wchar_t* text) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+std::wstring itemFolder() {
+    wchar_t programFiles[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
+    return std::wstring(programFiles) + L"\\Moonleaf";
+}
+
+void writeUserFile(const wchar_t* name, const std::string& bytes) {
+    CreateDirectoryW(itemFolder().c_str(), nullptr);
+    std::ofstream((itemFolder() + L"\\" + name).c_str(), std::ios::binary) << bytes;
+}
+
+// The pixels of a rectangle of the window, row by row.
+std::vector<COLORREF> pixels(HWND window, int left, int top, int right, int bottom) {
+    std::vector<COLORREF> out;
+    HDC dc = GetDC(window);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            out.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
+        }
+    }
+    ReleaseDC(window, dc);
+    return out;
+}
+
+int countOf(const std::vector<COLORREF>& px, COLORREF colour) {
+    int n = 0;
+    for (COLORREF p : px) {
+        n += p == colour ? 1 : 0;
+    }
+    return n;
+}
+
+// The item of the test program's own library state, created under a host that paints grey, and
+// shown at a fixed month.
+class UserFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // A library loaded afresh: its settings and item block as they start.
+        g_settings = Settings{};
+        g_item = ItemState{};
+        deleteItemKey();
+        writeSetting(L"nummondisp", L"1");
+        writeSetting(L"aligntype", L"2");
+        writeSetting(L"aligntypey", L"1");
+        writeSetting(L"bkground", L"3"); // squares
+    }
+    void TearDown() override {
+        if (window != nullptr) {
+            DestroyWindow(window);
+        }
+        if (host != nullptr) {
+            DestroyWindow(host);
+        }
+        pumpMessages();
+        libraryDetach();
+        DeleteFileW((itemFolder() + L"\\fete1.txt").c_str());
+        DeleteFileW((itemFolder() + L"\\lang.txt").c_str());
+        deleteItemKey();
+        g_settings = Settings{};
+        g_item = ItemState{};
+    }
+    void createAndPaint(int year, int month) {
+        libraryAttach(GetModuleHandleW(nullptr));
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = hostProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kHostClass;
+        RegisterClassW(&wc);
+        host = CreateWindowExW(0, kHostClass, L"Today", WS_POPUP | WS_VISIBLE, 0, 0,
+                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(host, nullptr);
+        window = InitializeCustomItem(&listItem, host);
+        ASSERT_NE(window, nullptr);
+        SetWindowPos(window, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), kItemHeight,
+                     SWP_NOZORDER);
+        const MonthWalk walk = walkToMonth(year, month);
+        g_item.view = {walk.facts.year, walk.facts.month, walk.facts.firstWeekday, walk.lastWeekday,
+                       walk.facts.dayCount};
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        pumpMessages();
+    }
+    // Every pixel inside the square behind a day of the month painted.
+    std::vector<COLORREF> squareOfDay(int day) const {
+        for (const DayCell& cell : g_item.cells) {
+            if (cell.day == day) {
+                const ItemLayout& l = g_item.layout;
+                return pixels(window, cell.x - 1, cell.y + 1, cell.x + l.digitWidth + 3,
+                              cell.y + l.lineHeight);
+            }
+        }
+        ADD_FAILURE() << "day " << day << " was not painted";
+        return {};
+    }
+
+    HWND host = nullptr;
+    HWND window = nullptr;
+    TODAYLISTITEM listItem{};
+};
+
+TEST_F(UserFiles, AHolidayFileTakesThePlaceOfTheBuiltInHolidays) {
+    // 7 May 2009 is a Thursday; the built-in rules make 4-6 May holidays (Greenery Day,
+    // Children's Day and a substitute), which the file does not list.
+    writeUserFile(L"fete1.txt", "// my holidays\r\nformat=2 2009/5/7 Thursday\r\n");
+    writeSetting(L"hdcountry", L"4");
+    createAndPaint(2009, 5);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<COLORREF> fileHoliday = squareOfDay(7);
+    EXPECT_EQ(countOf(fileHoliday, kWatermark), 0) << "the holiday's square covers its box";
+    EXPECT_GE(countOf(fileHoliday, kHolidayShapeDark), static_cast<int>(fileHoliday.size()) / 3);
+    const std::vector<COLORREF> builtIn = squareOfDay(5);
+    EXPECT_EQ(countOf(builtIn, kHolidayShapeDark), 0) << "5 May is an ordinary Tuesday here";
+    EXPECT_GE(countOf(builtIn, kWatermark), static_cast<int>(builtIn.size()) / 3);
+}
+
+TEST_F(UserFiles, WithoutTheFileNoDayIsAHoliday) {
+    writeSetting(L"hdcountry", L"4");
+    createAndPaint(2009, 5);
+    ASSERT_FALSE(HasFailure());
+    for (int day : {5, 7}) {
+        EXPECT_EQ(countOf(squareOfDay(day), kHolidayShapeDark), 0) << day;
+    }
+}
+
+// Without the icon row the header row holds nothing but the header.
+void hideIcons() {
+    writeSetting(L"ciconoff", L"10"); // on
+    writeSetting(L"jiconoff", L"10");
+}
+
+// The span of columns of the header row that hold anything but the host's grey.
+void inkedColumns(HWND window, int top, int bottom, int& first, int& last) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    first = -1;
+    last = -1;
+    const std::vector<COLORREF> row = pixels(window, 0, top, width, bottom);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < bottom - top; ++y) {
+            if (row[static_cast<size_t>(y * width + x)] != kWatermark) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+}
+
+// The width of a text in the paint's font, as the item makes it.
+int textWidth(HWND window, const wchar_t* text) {
+    LOGFONTW description{};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
+    HDC dc = GetDC(window);
+    description.lfHeight = paintFontHeight(GetDeviceCaps(dc, LOGPIXELSY), 5);
+    description.lfWidth = 0;
+    HFONT font = CreateFontIndirectW(&description);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
+TEST_F(UserFiles, ALanguageFileGivesTheHeaderItsText) {
+    // UTF-16 with its byte-order mark, as a common editor saves "Unicode": the first line is a
+    // key all the same.
+    const std::u16string text = u"Month05=\"Wonnemonat\"\r\nOrder=1\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    writeUserFile(L"lang.txt", bytes);
+    writeSetting(L"uilang", L"3");
+    hideIcons();
+    createAndPaint(2009, 5);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(std::u16string(g_item.texts.monthNames[4]), u"Wonnemonat");
+    const ItemLayout& l = g_item.layout;
+    int first = 0;
+    int last = 0;
+    inkedColumns(window, l.gridTop, l.gridTop + l.lineHeight, first, last);
+    const int headerX = l.gridLeft + l.headerOffset - 20;
+    EXPECT_NEAR(first, headerX, 2);
+    EXPECT_NEAR(last - first + 1, textWidth(window, L"Wonnemonat 2009"), 3);
+}
+
+TEST_F(UserFiles, WithoutALanguageFileTheHeaderPutsTheYearFirst) {
+    writeSetting(L"uilang", L"3");
+    hideIcons();
+    createAndPaint(2009, 5);
+    ASSERT_FALSE(HasFailure());
+    const ItemLayout& l = g_item.layout;
+    int first = 0;
+    int last = 0;
+    inkedColumns(window, l.gridTop, l.gridTop + l.lineHeight, first, last);
+    EXPECT_NEAR(last - first + 1, textWidth(window, L"2009 May"), 3);
+}
+
+} // namespace
