@@ -239,7 +239,8 @@ TEST_F(DialogTable, TheLinkBoxShowsTenAndStoresTenOrTwelve) {
         {u"11", false, true, u"10"}, {u"12", false, false, u"12"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stored 1" << static_cast<char>(c.stored[1]) << " check " << c.check);
+        SCOPED_TRACE(testing::Message()
+                     << "stored 1" << static_cast<char>(c.stored[1]) << " check " << c.check);
         memoryRegistryReset();
         storeText(u"link", c.stored);
         EXPECT_EQ(boxChecked(open(misc), 1009), c.opensChecked);
