@@ -2,21 +2,28 @@
 
 #include "item/item_win32.h"
 
+#include <gtest/gtest.h>
+
 #include <cwchar>
 
 namespace {
 
 constexpr wchar_t kItemKey[] = L"Software\\Microsoft\\Today\\Items\\Moonleaf";
-constexpr UINT kTickMs = 20;
+constexpr UINT kTickMs = 10;
+constexpr int kGiveUpTicks = 1000; // about ten seconds
 
-// The run in progress: the thread timer looks for the dialog on every tick of the modal loop.
+// The run in progress: the thread timer looks for the dialogs on every tick of a modal loop.
 struct DialogRun {
-    const std::function<void(HWND)>* drive = nullptr;
-    HWND dialog = nullptr;
-    bool driven = false;
+    const std::function<bool(HWND, HWND)>* step = nullptr;
+    HWND dialog = nullptr; // the options dialog, once it is there
+    bool finished = false;
+    bool stepping = false; // a step is running (a nested modal loop ticks as well)
+    bool gaveUp = false;
+    int ticks = 0;
 };
 DialogRun* g_run = nullptr;
 
+// The first visible dialog of this thread in Z order: the one on top.
 BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
     wchar_t name[16] = L"";
     GetClassNameW(window, name, 16);
@@ -27,20 +34,48 @@ BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
-void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_run == nullptr || g_run->driven) {
-        return;
-    }
+HWND topmostDialog() {
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (dialog == nullptr) {
+    return dialog;
+}
+
+// Closes what the steps left open, the innermost dialog first: ending the options dialog while
+// the picker is open would hang.
+void closeLeftOpen(DialogRun& run, HWND topmost) {
+    run.gaveUp = true;
+    if (topmost != run.dialog) {
+        PostMessageW(topmost, WM_COMMAND, IDCANCEL, 0);
         return;
     }
-    g_run->driven = true;
-    g_run->dialog = dialog;
-    (*g_run->drive)(dialog);
-    if (IsWindow(dialog)) {
-        EndDialog(dialog, 0);
+    EndDialog(run.dialog, 0);
+    run.finished = true;
+}
+
+void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_run == nullptr || g_run->finished || g_run->stepping) {
+        return;
+    }
+    HWND topmost = topmostDialog();
+    if (topmost == nullptr) {
+        return;
+    }
+    DialogRun& run = *g_run;
+    if (run.dialog == nullptr) {
+        run.dialog = topmost;
+    }
+    if (run.gaveUp || ++run.ticks > kGiveUpTicks) {
+        closeLeftOpen(run, topmost);
+        return;
+    }
+    run.stepping = true;
+    const bool done = (*run.step)(run.dialog, topmost);
+    run.stepping = false;
+    // A dialog that was ended is hidden at once and destroyed once its loop returns.
+    if (done && IsWindowVisible(run.dialog)) {
+        closeLeftOpen(run, topmostDialog());
+    } else if (done) {
+        run.finished = true;
     }
 }
 
@@ -76,16 +111,26 @@ LRESULT queryItemRefresh(DialogItem& item) {
                         reinterpret_cast<WPARAM>(&item.listItem), 0);
 }
 
-bool driveDialog(HWND itemWindow, WORD command, const std::function<void(HWND dialog)>& drive) {
+bool driveDialogSteps(HWND itemWindow, WORD command,
+                      const std::function<bool(HWND dialog, HWND topmost)>& step) {
     DialogRun run;
-    run.drive = &drive;
+    run.step = &step;
     DialogRun* outer = g_run;
     g_run = &run;
     UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, onTick);
     SendMessageW(itemWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0);
     KillTimer(nullptr, timer);
     g_run = outer;
-    return run.driven;
+    EXPECT_FALSE(run.gaveUp) << "the dialog of command " << command
+                             << " was still open; the driver closed it without OK";
+    return run.dialog != nullptr;
+}
+
+bool driveDialog(HWND itemWindow, WORD command, const std::function<void(HWND dialog)>& drive) {
+    return driveDialogSteps(itemWindow, command, [&](HWND dialog, HWND) {
+        drive(dialog);
+        return true;
+    });
 }
 
 void clickControl(HWND dialog, int id) {

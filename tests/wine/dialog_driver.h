@@ -25,10 +25,18 @@ void closeDialogItem(DialogItem& item);
 LRESULT queryItemRefresh(DialogItem& item);
 
 // Sends the command to the item window. While the dialog it opens runs, `drive` is called once
-// on this thread with the dialog window; it may read and set controls and press OK. A dialog that
-// drive leaves open is closed without OK, so a failing test never hangs. False when no dialog
-// opened.
+// on this thread with the dialog window; it may read and set controls and press OK. False when no
+// dialog opened. A dialog still open afterwards is a test failure; the driver closes it without
+// OK, so that a failing test never hangs.
 bool driveDialog(HWND itemWindow, WORD command, const std::function<void(HWND dialog)>& drive);
+
+// The same, step by step, for dialogs that open dialogs of their own (the colour picker): `step`
+// is called on every tick of whichever modal loop runs, with the options dialog and the topmost
+// dialog of this thread (the picker while it is open), until it answers true. A button that
+// opens a nested dialog must be posted (PostMessage of BM_CLICK), not sent, so that the step
+// returns and the next tick finds the nested dialog.
+bool driveDialogSteps(HWND itemWindow, WORD command,
+                      const std::function<bool(HWND dialog, HWND topmost)>& step);
 
 // A button clicked as the stylus would (BM_CLICK).
 void clickControl(HWND dialog, int id);
