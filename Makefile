@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
 .PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz run shots \
-	format clean
+	holiday-files format clean
 
 all: native win
 
@@ -61,6 +61,17 @@ run: win
 
 shots: win
 	@scripts/shots.sh $(WIN)
+
+# The shipped holiday files, remade from the current-law tables for every year they know: Japan
+# 2000-2099, the United States 2000-2100. A file is replaced only when the tool succeeds.
+make_fete = $(NATIVE)/moonleaf-tool make-fete --country $(1) $(2) $(3) \
+	> resources/holidays/fete-$(1).txt.new \
+	&& mv resources/holidays/fete-$(1).txt.new resources/holidays/fete-$(1).txt \
+	|| { rm -f resources/holidays/fete-$(1).txt.new; exit 1; }
+
+holiday-files: native
+	@$(call make_fete,jp,2000,2099)
+	@$(call make_fete,us,2000,2100)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -91,3 +91,16 @@ foreach(standin poutlook standin-recorder)
     target_link_options(${standin} PRIVATE -municode)
     add_dependencies(moonleaf_wine_tests ${standin})
 endforeach()
+
+# The first installation: the ready-made options are read from the source tree, and make run's
+# install step is tried on a fresh prefix of a 240 x 320 screen, where moonleaf_installed_tests
+# then checks the item as installed.
+target_compile_definitions(moonleaf_wine_tests PRIVATE MOONLEAF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_executable(moonleaf_installed_tests tests/wine/installed/installed_test.cpp
+    tests/wine/linked_item.cpp tests/wine/wine_support.cpp resources/moonleaf.rc)
+target_include_directories(moonleaf_installed_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
+target_link_libraries(moonleaf_installed_tests PRIVATE moonleaf_shell gtest gtest_main)
+add_dependencies(moonleaf_installed_tests moonleaf moonleaf_icons)
+add_test(NAME install/240x320@96/FreshInstall
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/fresh_install_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(install/240x320@96/FreshInstall PROPERTIES TIMEOUT 300)
