@@ -9,6 +9,8 @@ NATIVE := $(BUILD)/native
 WIN := $(BUILD)/win
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
+# A square screen, where the options dialogs take their landscape templates.
+WINE_SQUARE := 240x240@96
 FUZZ := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
@@ -36,7 +38,7 @@ fuzzers: deps
 	@cmake --build $(FUZZ) -j $(JOBS)
 
 prefixes: deps
-	@scripts/wine-prefix.sh $(WINE_SCREENS)
+	@scripts/wine-prefix.sh $(WINE_SCREENS) $(WINE_SQUARE)
 
 test-native: native
 	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)

@@ -26,8 +26,10 @@ foreach(art ${ICON_ART})
 endforeach()
 add_custom_target(moonleaf_icons DEPENDS ${ICON_FILES})
 set(RC_FLAGS "-I${CMAKE_BINARY_DIR}/icons -I${CMAKE_SOURCE_DIR}")
+# The item's script includes the dialog scripts and the identifiers header.
+file(GLOB RC_INCLUDES CONFIGURE_DEPENDS resources/dialogs_*.rc resources/moonleaf_ids.h)
 set_source_files_properties(resources/moonleaf.rc PROPERTIES
-    OBJECT_DEPENDS "${ICON_FILES}" COMPILE_FLAGS "${RC_FLAGS}")
+    OBJECT_DEPENDS "${ICON_FILES};${RC_INCLUDES}" COMPILE_FLAGS "${RC_FLAGS}")
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -73,6 +75,12 @@ foreach(screen ${MOONLEAF_SCREENS})
             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
     endif()
 endforeach()
+# The options dialogs also on a square screen.
+set(MOONLEAF_SQUARE_SCREEN "240x240@96")
+gtest_discover_tests(moonleaf_wine_tests
+    TEST_PREFIX "${MOONLEAF_SQUARE_SCREEN}/" TEST_FILTER "ScreenDialogs*"
+    PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_SQUARE_SCREEN}" RESOURCE_LOCK "${MOONLEAF_SQUARE_SCREEN}"
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 
 # Stand-ins for the programs that the item starts, each recording its command line: the device
 # calendar beside the tests (where the shell looks first), and one program that the tests copy
