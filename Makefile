@@ -15,7 +15,7 @@ FUZZ := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
-.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz run shots \
+.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz soak run shots \
 	holiday-files format clean
 
 all: native win
@@ -55,6 +55,10 @@ test-fuzz: fuzzers
 	@scripts/fuzz.sh $(FUZZ) 5 $(FUZZ_TARGETS)
 
 test: test-native test-fuzz test-wine
+
+# The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs.
+soak: win prefixes
+	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.' --timeout 900
 
 run: win
 	@scripts/run.sh $(WIN) $(SCREEN) $(DPI) $(TEXT)

@@ -52,7 +52,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*.cpp)
 add_executable(moonleaf_wine_tests ${WINE_TEST_SOURCES} resources/moonleaf.rc)
-target_link_libraries(moonleaf_wine_tests PRIVATE moonleaf_shell gtest gtest_main)
+target_link_libraries(moonleaf_wine_tests PRIVATE moonleaf_shell gtest gtest_main psapi)
 add_dependencies(moonleaf_wine_tests moonleaf moonleaf_icons todayhost)
 # gtest's own headers are not ours to keep warning-free.
 target_compile_options(gtest PRIVATE -w)
