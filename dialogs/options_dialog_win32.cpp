@@ -2,6 +2,7 @@
 // the colour swatches and the colour picks.
 #include "dialogs/options_dialog_win32.h"
 
+#include "dialogs/dialog_captions.h"
 #include "dialogs/dialog_table.h"
 #include "item/shell_state.h"
 #include "item/user_files.h"
@@ -27,9 +28,11 @@ constexpr bool swatchesFit() {
 }
 static_assert(swatchesFit());
 
-// One dialog while it runs: its row, the category it edits, and one brush per swatch.
+// One dialog while it runs: its row, the language it opened in, the category it edits, and one
+// brush per swatch.
 struct OpenDialog {
     const OptionsDialog* row = nullptr;
+    InterfaceLanguage language = InterfaceLanguage::Japanese;
     int32_t category = 0;
     HBRUSH brushes[kMaxSwatches] = {};
 };
@@ -72,7 +75,7 @@ void setLabel(HWND dialog, const OpenDialog& open, const RunTimeLabel& label) {
                         wide(g_settings.categories[categoryIndex(open.category)].name));
         break;
     case LabelText::PastDaysTitle:
-        SetDlgItemTextW(dialog, label.control, L"過ぎた日の表示設定");
+        SetDlgItemTextW(dialog, label.control, wide(textIn(kPastDaysTitle, open.language)));
         break;
     }
 }
@@ -233,8 +236,11 @@ bool openOptionsDialog(HINSTANCE library, HWND owner, UINT command) {
     if (row == nullptr) {
         return false;
     }
-    const uint16_t id =
-        dialogTemplate(*row, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // The language as it stands now: a change in the language dialog shows from the next dialog.
+    const InterfaceLanguage language = interfaceLanguageOf(g_settings.uilang);
+    const uint16_t id = templateInLanguage(
+        dialogTemplate(*row, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)),
+        language);
     HRSRC found = FindResourceW(library, MAKEINTRESOURCEW(id), RT_DIALOG);
     HGLOBAL loaded = found != nullptr ? LoadResource(library, found) : nullptr;
     const auto* resource =
@@ -247,6 +253,7 @@ bool openOptionsDialog(HINSTANCE library, HWND owner, UINT command) {
     InitCommonControlsEx(&controls);
     OpenDialog open;
     open.row = row;
+    open.language = language;
     open.category = g_item.currentCategory;
     g_opening = &open;
     DialogBoxIndirectParamW(library, resource, owner, optionsDialogProc, 0);

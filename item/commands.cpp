@@ -43,6 +43,20 @@ constexpr bool dialogCommandsAgree() {
 }
 static_assert(dialogCommandsAgree());
 
+// Every entry of the menus has its Japanese and its English caption; the separator has none.
+template <std::size_t N> constexpr bool menuCaptionsPaired(const TapMenuItem (&menu)[N]) {
+    for (const TapMenuItem& item : menu) {
+        const bool separator = item.kind == TapMenuKind::Separator;
+        const bool none = item.caption.japanese == nullptr && item.caption.english == nullptr;
+        if (separator ? !none : !pairComplete(item.caption)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(menuCaptionsPaired(kTapMenu));
+static_assert(menuCaptionsPaired(kDayKindSubmenu));
+
 } // namespace
 
 const ItemCommand* findItemCommand(uint32_t id) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "item/item_state.h"
+#include "settings/interface_language.h"
 #include "resources/moonleaf_ids.h"
 
 #include <cstdint>
@@ -76,28 +77,37 @@ struct CommandPlan {
 CommandPlan runItemCommand(ItemState& item, uint32_t id);
 
 // The TapMenu, top to bottom. The submenu entry stands for the shared day-kind submenu that the
-// library builds at attach; its two entries are listed in kDayKindSubmenu.
+// library builds at attach; its two entries are listed in kDayKindSubmenu. Each caption is the
+// Japanese text beside its English one; "&&" shows one ampersand.
 enum class TapMenuKind { Entry, DayKindSubmenu, Separator };
 
 struct TapMenuItem {
     TapMenuKind kind;
     uint16_t command;
-    const char16_t* caption; // "&&" shows one ampersand
+    TextPair caption; // none for the separator
 };
 
 inline constexpr TapMenuItem kTapMenu[] = {
-    {TapMenuKind::Entry, CMD_MONTHS_AND_FONT, u"カレンダーの表示範囲&&フォント設定..."},
-    {TapMenuKind::Entry, CMD_CALENDAR_POSITION, u"カレンダーの表示位置設定..."},
-    {TapMenuKind::Entry, CMD_DISPLAY_HEIGHT, u"カレンダーの高さ設定..."},
-    {TapMenuKind::Entry, CMD_LANGUAGE_AND_HOLIDAYS, u"言語と祝日表示設定..."},
-    {TapMenuKind::DayKindSubmenu, 0, u"平日・土・日・祝日設定"},
-    {TapMenuKind::Entry, CMD_LINKED_SCHEDULER, u"連携する予定表設定..."},
-    {TapMenuKind::Entry, CMD_MISCELLANEOUS, u"その他の設定..."},
-    {TapMenuKind::Separator, 0, nullptr},
-    {TapMenuKind::Entry, CMD_ABOUT, u"Moonleaf Basic について..."},
+    {TapMenuKind::Entry,
+     CMD_MONTHS_AND_FONT,
+     {u"カレンダーの表示範囲&&フォント設定...", u"Months && font size..."}},
+    {TapMenuKind::Entry,
+     CMD_CALENDAR_POSITION,
+     {u"カレンダーの表示位置設定...", u"Calendar position..."}},
+    {TapMenuKind::Entry, CMD_DISPLAY_HEIGHT, {u"カレンダーの高さ設定...", u"Display height..."}},
+    {TapMenuKind::Entry,
+     CMD_LANGUAGE_AND_HOLIDAYS,
+     {u"言語と祝日表示設定...", u"Language && holidays..."}},
+    {TapMenuKind::DayKindSubmenu, 0, {u"平日・土・日・祝日設定", u"Day kinds"}},
+    {TapMenuKind::Entry,
+     CMD_LINKED_SCHEDULER,
+     {u"連携する予定表設定...", u"Linked calendar app..."}},
+    {TapMenuKind::Entry, CMD_MISCELLANEOUS, {u"その他の設定...", u"Other settings..."}},
+    {TapMenuKind::Separator, 0, {nullptr, nullptr}},
+    {TapMenuKind::Entry, CMD_ABOUT, {u"Moonleaf Basic について...", u"About Moonleaf Basic..."}},
 };
 
 inline constexpr TapMenuItem kDayKindSubmenu[] = {
-    {TapMenuKind::Entry, CMD_DAY_COLOURS, u"色設定..."},
-    {TapMenuKind::Entry, CMD_DAY_BACKGROUND, u"背景設定..."},
+    {TapMenuKind::Entry, CMD_DAY_COLOURS, {u"色設定...", u"Colours..."}},
+    {TapMenuKind::Entry, CMD_DAY_BACKGROUND, {u"背景設定...", u"Backgrounds..."}},
 };

@@ -2,6 +2,7 @@
 #include "item/item_win32.h"
 
 #include "calendar/dpi.h"
+#include "item/commands.h"
 #include "item/painter_win32.h"
 #include "item/menu_win32.h"
 #include "item/user_files.h"
@@ -102,9 +103,12 @@ LocalDate localToday() {
 void libraryAttach(HINSTANCE instance) {
     g_library.instance = instance;
 
+    // The shared day-kind submenu; each TapMenu captions it in the language it opens in.
     g_library.dayKindMenu = CreatePopupMenu();
-    AppendMenuW(g_library.dayKindMenu, MF_STRING, CMD_DAY_COLOURS, L"色設定...");
-    AppendMenuW(g_library.dayKindMenu, MF_STRING, CMD_DAY_BACKGROUND, L"背景設定...");
+    for (const TapMenuItem& item : kDayKindSubmenu) {
+        AppendMenuW(g_library.dayKindMenu, MF_STRING, item.command,
+                    reinterpret_cast<const wchar_t*>(item.caption.japanese));
+    }
 
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const ItemIconIds& ids = itemIconIds(screenWidth);

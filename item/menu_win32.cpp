@@ -30,19 +30,30 @@ void releaseDayKindSubmenu(HMENU menu) {
     }
 }
 
-HMENU buildTapMenu() {
+// The shared submenu keeps its identity from attach to detach; each TapMenu gives its entries
+// the captions of the language that the menu opens in.
+void captionDayKindSubmenu(InterfaceLanguage language) {
+    for (const TapMenuItem& item : kDayKindSubmenu) {
+        ModifyMenuW(g_library.dayKindMenu, item.command, MF_BYCOMMAND | MF_STRING, item.command,
+                    wide(textIn(item.caption, language)));
+    }
+}
+
+HMENU buildTapMenu(InterfaceLanguage language) {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) {
         return nullptr;
     }
+    captionDayKindSubmenu(language);
     for (const TapMenuItem& item : kTapMenu) {
         switch (item.kind) {
         case TapMenuKind::Entry:
-            AppendMenuW(menu, MF_STRING, item.command, wide(item.caption));
+            AppendMenuW(menu, MF_STRING, item.command, wide(textIn(item.caption, language)));
             break;
         case TapMenuKind::DayKindSubmenu:
             AppendMenuW(menu, MF_STRING | MF_POPUP,
-                        reinterpret_cast<UINT_PTR>(g_library.dayKindMenu), wide(item.caption));
+                        reinterpret_cast<UINT_PTR>(g_library.dayKindMenu),
+                        wide(textIn(item.caption, language)));
             break;
         case TapMenuKind::Separator:
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -55,7 +66,7 @@ HMENU buildTapMenu() {
 } // namespace
 
 void showTapMenu(HWND window, int x, int y) {
-    HMENU menu = buildTapMenu();
+    HMENU menu = buildTapMenu(interfaceLanguageOf(g_settings.uilang));
     if (g_library.tapMenu != nullptr) {
         releaseDayKindSubmenu(g_library.tapMenu);
         DestroyMenu(g_library.tapMenu);

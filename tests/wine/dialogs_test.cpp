@@ -2,6 +2,7 @@
 // the template for the screen, captions that fit, what opening shows for stored values, what OK
 // stores, the refresh it asks for, the user files it re-reads and the brushes it leaves behind.
 #include "dialog_driver.h"
+#include "dialogs/dialog_captions.h"
 #include "dialogs/dialog_table.h"
 #include "dialogs/options_dialog_win32.h"
 #include "item/item_win32.h"
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -85,40 +87,151 @@ void expectCaptionsFit(HWND dialog) {
     ReleaseDC(dialog, dc);
 }
 
+// The interface languages: the uilang stored and held in memory, and the captions it shows.
+struct LanguageCase {
+    const char* what;
+    const wchar_t* stored;
+    int32_t uilang;
+    InterfaceLanguage language;
+};
+constexpr LanguageCase kLanguageCases[] = {
+    {"uilang 2: Japanese", L"2", UiLanguageJapanese, InterfaceLanguage::Japanese},
+    {"uilang 1: English", L"1", UiLanguageEnglish, InterfaceLanguage::English},
+};
+
+void chooseInterfaceLanguage(const LanguageCase& language) {
+    storeItemText(L"uilang", language.stored);
+    g_settings.uilang = language.uilang;
+}
+
+bool unnamed(HWND control) {
+    return (GetDlgCtrlID(control) & 0xFFFF) == kUnnamedStatic;
+}
+
+bool isRunTimeLabel(const OptionsDialog& row, int id) {
+    return std::any_of(row.labels.begin(), row.labels.end(),
+                       [id](const RunTimeLabel& label) { return label.control == id; });
+}
+
+// Each control shows its caption of the table in the language, the unnamed statics in their
+// order; no button or static shows a caption that the table does not list.
+void expectCaptionsOfTable(HWND dialog, const OptionsDialog& row, const TemplateCaptions& captions,
+                           InterfaceLanguage language) {
+    std::vector<std::wstring> unnamedShown;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        wchar_t caption[256] = L"";
+        GetWindowTextW(control, caption, 256);
+        wchar_t kind[32] = L"";
+        GetClassNameW(control, kind, 32);
+        const LONG style = GetWindowLongW(control, GWL_STYLE);
+        const bool button = lstrcmpiW(kind, L"Button") == 0;
+        const bool text = lstrcmpiW(kind, L"Static") == 0;
+        if (caption[0] == L'\0' || (!button && !text) ||
+            (button && (style & BS_TYPEMASK) == BS_OWNERDRAW) ||
+            (text && (style & SS_TYPEMASK) == SS_ICON)) {
+            continue;
+        }
+        const int id = GetDlgCtrlID(control);
+        if (unnamed(control)) {
+            unnamedShown.push_back(caption);
+            continue;
+        }
+        const bool listed =
+            std::any_of(captions.captions.begin(), captions.captions.end(),
+                        [id](const CaptionPair& pair) { return pair.control == id; });
+        EXPECT_TRUE(listed || isRunTimeLabel(row, id))
+            << "control " << id << " shows \"" << utf8(caption) << "\" without a row";
+    }
+    std::vector<std::wstring> unnamedListed;
+    for (const CaptionPair& pair : captions.captions) {
+        const std::wstring expected = reinterpret_cast<const wchar_t*>(textIn(pair.text, language));
+        if (pair.control == kUnnamedStatic) {
+            unnamedListed.push_back(expected);
+            continue;
+        }
+        wchar_t shown[256] = L"";
+        GetDlgItemTextW(dialog, pair.control, shown, 256);
+        EXPECT_EQ(shown, expected) << "control " << pair.control;
+    }
+    EXPECT_EQ(unnamedShown, unnamedListed);
+    for (const RunTimeLabel& label : row.labels) {
+        if (label.text == LabelText::PastDaysTitle) {
+            wchar_t shown[256] = L"";
+            GetDlgItemTextW(dialog, label.control, shown, 256);
+            EXPECT_EQ(std::wstring(shown),
+                      reinterpret_cast<const wchar_t*>(textIn(kPastDaysTitle, language)));
+        }
+    }
+}
+
+// The controls of a dialog as created: identifier, class and style, in template order. The tab
+// stop of a radio follows the radio that is checked, so it is left out.
+using ControlSet = std::vector<std::tuple<int, std::wstring, LONG>>;
+ControlSet controlSet(HWND dialog) {
+    ControlSet set;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        wchar_t kind[32] = L"";
+        GetClassNameW(control, kind, 32);
+        set.emplace_back(GetDlgCtrlID(control), kind,
+                         GetWindowLongW(control, GWL_STYLE) & ~WS_TABSTOP);
+    }
+    return set;
+}
+
 TEST(ScreenDialogs, EveryCommandOpensTheTemplateOfTheScreenWithItsCaptionsInFull) {
     const ScreenShape* screen = rowForThisScreen(kScreenShapes);
     ASSERT_NE(screen, nullptr) << "not one of the device screens";
     DialogItem item;
     ASSERT_TRUE(openDialogItem(item));
-    for (const OptionsDialog& row : kOptionsDialogs) {
-        const WORD command = row.commands[0];
-        SCOPED_TRACE(command);
-        const bool wide = row.landscapeTemplate == IDD_APPOINTMENT_POSITION_LANDSCAPE;
-        const int cx = screen->portrait ? 136 : 182;
-        const int cy = screen->portrait ? 152 : (wide ? 111 : 107);
-        bool sized = false;
-        RECT placed{};
-        HWND ok = nullptr;
-        EXPECT_TRUE(driveDialog(item.window, command, [&](HWND dialog) {
-            sized = hasTemplateSize(dialog, cx, cy);
-            GetClientRect(dialog, &placed);
-            MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&placed), 2);
-            ok = GetDlgItem(dialog, row.okButton);
-            expectCaptionsFit(dialog);
-            pressOk(dialog);
-        }));
-        EXPECT_TRUE(sized) << (screen->portrait ? "not the portrait template"
-                                                : "not the landscape template");
-        EXPECT_NE(ok, nullptr);
-        // The client area lies on the screen; on a square screen the landscape template is
-        // wider than the screen.
-        if (screen->width == screen->height) {
-            continue;
+    std::vector<ControlSet> japaneseControls;
+    for (const LanguageCase& language : kLanguageCases) {
+        SCOPED_TRACE(language.what);
+        chooseInterfaceLanguage(language);
+        for (std::size_t d = 0; d < std::size(kOptionsDialogs); ++d) {
+            const OptionsDialog& row = kOptionsDialogs[d];
+            const WORD command = row.commands[0];
+            SCOPED_TRACE(command);
+            const bool wide = row.landscapeTemplate == IDD_APPOINTMENT_POSITION_LANDSCAPE;
+            const int cx = screen->portrait ? 136 : 182;
+            const int cy = screen->portrait ? 152 : (wide ? 111 : 107);
+            const TemplateCaptions* captions =
+                captionsOfTemplate(screen->portrait ? row.portraitTemplate : row.landscapeTemplate);
+            ASSERT_NE(captions, nullptr);
+            bool sized = false;
+            RECT placed{};
+            HWND ok = nullptr;
+            ControlSet controls;
+            EXPECT_TRUE(driveDialog(item.window, command, [&](HWND dialog) {
+                sized = hasTemplateSize(dialog, cx, cy);
+                GetClientRect(dialog, &placed);
+                MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&placed), 2);
+                ok = GetDlgItem(dialog, row.okButton);
+                expectCaptionsFit(dialog);
+                expectCaptionsOfTable(dialog, row, *captions, language.language);
+                controls = controlSet(dialog);
+                pressOk(dialog);
+            }));
+            EXPECT_TRUE(sized) << (screen->portrait ? "not the portrait template"
+                                                    : "not the landscape template");
+            EXPECT_NE(ok, nullptr);
+            // The English template holds the controls of the Japanese one, in the same order.
+            if (language.language == InterfaceLanguage::Japanese) {
+                japaneseControls.push_back(controls);
+            } else if (d < japaneseControls.size()) {
+                EXPECT_EQ(controls, japaneseControls[d]);
+            }
+            // The client area lies on the screen; on a square screen the landscape template is
+            // wider than the screen.
+            if (screen->width == screen->height) {
+                continue;
+            }
+            EXPECT_GE(placed.left, 0);
+            EXPECT_GE(placed.top, 0);
+            EXPECT_LE(placed.right, screen->width);
+            EXPECT_LE(placed.bottom, screen->height);
         }
-        EXPECT_GE(placed.left, 0);
-        EXPECT_GE(placed.top, 0);
-        EXPECT_LE(placed.right, screen->width);
-        EXPECT_LE(placed.bottom, screen->height);
     }
     closeDialogItem(item);
 }

@@ -573,6 +573,19 @@ MenuReading tapAndReadMenu(HWND window, int x, int y) {
     return reading;
 }
 
+const std::vector<std::wstring> kEnglishTapMenu = {
+    L"Months && font size...",
+    L"Calendar position...",
+    L"Display height...",
+    L"Language && holidays...",
+    L"Day kinds",
+    L"Linked calendar app...",
+    L"Other settings...",
+    L"-",
+    L"About Moonleaf Basic...",
+};
+const std::vector<std::wstring> kEnglishDayKinds = {L"Colours...", L"Backgrounds..."};
+
 void expectTapMenu(const MenuReading& reading) {
     ASSERT_TRUE(reading.found) << "no popup menu was tracked";
     const std::vector<std::wstring> captions = {
@@ -595,6 +608,7 @@ void expectTapMenu(const MenuReading& reading) {
 }
 
 TEST_F(ItemTaps, TheIconSquareOpensTheTapMenuAtTheTapPoint) {
+    g_settings.uilang = UiLanguageJapanese;
     g_settings.jiconoff = true;
     g_settings.ciconoff = true;
     MenuReading first = tapAndReadMenu(window, 10, 10);
@@ -620,6 +634,34 @@ TEST_F(ItemTaps, TheIconSquareOpensTheTapMenuAtTheTapPoint) {
     DestroyMenu(g_library.tapMenu);
     g_library.tapMenu = nullptr;
     EXPECT_TRUE(IsMenu(g_library.dayKindMenu));
+}
+
+// The language is taken when the menu opens: uilang 1 and 3 give the English captions, 2 and any
+// other value the Japanese ones, in the same shared submenu.
+TEST_F(ItemTaps, TheTapMenuSpeaksTheLanguageOfTheMomentItOpens) {
+    struct Case {
+        int32_t uilang;
+        bool english;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, false}, Case{3, true}, Case{0, false},
+                          Case{4, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.uilang);
+        g_settings.uilang = c.uilang;
+        const MenuReading reading = tapAndReadMenu(window, 10, 10);
+        if (!c.english) {
+            expectTapMenu(reading);
+            continue;
+        }
+        ASSERT_TRUE(reading.found);
+        EXPECT_EQ(reading.captions, kEnglishTapMenu);
+        EXPECT_EQ(reading.submenu, g_library.dayKindMenu);
+        EXPECT_EQ(reading.submenuCaptions, kEnglishDayKinds);
+        EXPECT_EQ(reading.submenuIds, (std::vector<UINT>{40053, 40054}));
+        const std::vector<UINT> ids = {40051, 40095, 40100, 40055, 0xFFFFFFFFu,
+                                       40102, 40046, 0,     40016};
+        EXPECT_EQ(reading.ids, ids);
+    }
+    g_settings.uilang = UiLanguageJapanese;
 }
 
 TEST_F(ItemTaps, TagCommandsMarkTheTappedDay) {
