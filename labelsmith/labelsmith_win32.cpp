@@ -30,6 +30,7 @@ struct LabelsmithState {
     SHACTIVATEINFO activation{};
     CategoryNames names;
     int selectedCategory = 1; // the row whose button was tapped last
+    InterfaceLanguage language = InterfaceLanguage::Japanese; // the item's, read at start
     RecordedRows rows;
 };
 LabelsmithState g_app;
@@ -41,6 +42,11 @@ wchar_t* wide(char16_t* text) {
 // Taken anew at every message: the screen may have turned.
 const LayoutMetrics& currentLayout() {
     return layoutFor(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+// A resource of the program's language: the English one in place of the Japanese one.
+WORD inLanguage(WORD japanese, WORD english) {
+    return g_app.language == InterfaceLanguage::English ? english : japanese;
 }
 
 char16_t (&selectedName())[kCategoryNameCapacity] {
@@ -100,7 +106,7 @@ void createMainWindow(HWND window) {
     menuBar.cbSize = sizeof menuBar;
     menuBar.hwndParent = window;
     menuBar.dwFlags = 0;
-    menuBar.nToolBarId = IDR_LABELSMITH_MENUBAR;
+    menuBar.nToolBarId = inLanguage(IDR_LABELSMITH_MENUBAR, IDR_LABELSMITH_MENUBAR_EN);
     menuBar.hInstRes = g_app.instance;
     g_app.menuBar = SHCreateMenuBar(&menuBar) ? menuBar.hwndMB : nullptr;
     g_app.activation = SHACTIVATEINFO{};
@@ -113,7 +119,8 @@ void paintMainWindow(HWND window, const LayoutMetrics& layout) {
     HDC dc = BeginPaint(window, &paint);
     RECT client;
     GetClientRect(window, &client);
-    paintLabelsmith(dc, client, layout, isLaunchCode(g_app.launchCode), g_app.names, g_app.rows);
+    paintLabelsmith(dc, client, layout, isLaunchCode(g_app.launchCode), g_app.names, g_app.rows,
+                    g_app.language);
     EndPaint(window, &paint);
 }
 
@@ -128,8 +135,9 @@ void tapMainWindow(HWND window, const LayoutMetrics& layout, LPARAM point) {
         return;
     }
     g_app.selectedCategory = row;
-    DialogBoxParamW(g_app.instance, MAKEINTRESOURCEW(IDD_LABELSMITH_RENAME), window,
-                    renameDialogProc, 0);
+    DialogBoxParamW(g_app.instance,
+                    MAKEINTRESOURCEW(inLanguage(IDD_LABELSMITH_RENAME, IDD_LABELSMITH_RENAME_EN)),
+                    window, renameDialogProc, 0);
     InvalidateRect(window, &kWholeWindow, TRUE);
 }
 
@@ -140,8 +148,9 @@ bool runCommand(HWND window, WORD command) {
         SendMessageW(window, WM_CLOSE, 0, 0);
         return true;
     case IDM_LABELSMITH_ABOUT:
-        DialogBoxParamW(g_app.instance, MAKEINTRESOURCEW(IDD_LABELSMITH_ABOUT), window,
-                        aboutDialogProc, 0);
+        DialogBoxParamW(g_app.instance,
+                        MAKEINTRESOURCEW(inLanguage(IDD_LABELSMITH_ABOUT, IDD_LABELSMITH_ABOUT_EN)),
+                        window, aboutDialogProc, 0);
         return true;
     default:
         return false;
@@ -211,6 +220,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) 
 #endif
     g_app.instance = instance;
     g_app.launchCode = launchCodeOf(reinterpret_cast<const char16_t*>(commandLine));
+    // The item's interface language, once: a change in the item shows at the next start.
+    g_app.language = readInterfaceLanguage();
 
     wchar_t title[kTitleCapacity] = L"";
     wchar_t className[kTitleCapacity] = L"";

@@ -11,6 +11,12 @@ void readCategoryNames(CategoryNames& names) {
     }
 }
 
+InterfaceLanguage readInterfaceLanguage() {
+    Settings settings;
+    loadSettingsGroup(settings, SettingsGroup::Main);
+    return interfaceLanguageOf(settings.uilang);
+}
+
 bool storeCategoryName(CategoryNames& names, int index) {
     if (index < 0 || index >= kCategoryCount) {
         return false;

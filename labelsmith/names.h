@@ -2,6 +2,7 @@
 // one buffer of 256 UTF-16 code units per category, a name and its terminating null.
 #pragma once
 
+#include "settings/interface_language.h"
 #include "settings/settings.h"
 
 struct CategoryNames {
@@ -11,6 +12,10 @@ struct CategoryNames {
 // Reads all six names with the item's own read: the whole value, cut to 255 characters. A name
 // that is absent or cannot be read leaves its buffer as it was.
 void readCategoryNames(CategoryNames& names);
+
+// The language of the item's interface, from the item's uilang as the item reads it (an absent
+// or unknown value reads as 1, English, as it does in the item).
+InterfaceLanguage readInterfaceLanguage();
 
 // Stores the name of category index + 1 (0 to 5) as REG_SZ of exactly 512 bytes, the whole
 // buffer: the name up to its first null (at most 255 characters), that null and nulls after it,

@@ -14,12 +14,12 @@ void drawText(HDC dc, const char16_t* text, RECT& area) {
 } // namespace
 
 void paintLabelsmith(HDC dc, RECT client, const LayoutMetrics& layout, bool startedByItem,
-                     const CategoryNames& names, RecordedRows& rows) {
+                     const CategoryNames& names, RecordedRows& rows, InterfaceLanguage language) {
     RECT area = client;
     area.top = layout.topMargin;
     area.left = layout.nameLeft;
     if (!startedByItem) {
-        drawText(dc, kNotStartedByItemText, area);
+        drawText(dc, textIn(kNotStartedByItemText, language), area);
         return;
     }
     for (int k = 1; k <= kLabelsmithRows; ++k) {
@@ -30,7 +30,7 @@ void paintLabelsmith(HDC dc, RECT client, const LayoutMetrics& layout, bool star
         RECT caption = area;
         caption.left = button.captionLeft;
         caption.top = button.captionTop;
-        drawText(dc, kChangeButtonCaption, caption);
+        drawText(dc, textIn(kChangeButtonCaption, language), caption);
         area.top += layout.rowAdvance;
         area.left = layout.nameLeft;
     }

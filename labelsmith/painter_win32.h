@@ -4,11 +4,12 @@
 
 #include "labelsmith/layout.h"
 #include "labelsmith/names.h"
+#include "settings/interface_language.h"
 
 #include <windows.h>
 
 // Paints into dc, whose client rectangle is client, in the dc's default font, pen and brush, and
 // records each row's top in rows. Without startedByItem only the error text is drawn and rows
-// stay as they were.
+// stay as they were. The button captions and the error text are those of the language.
 void paintLabelsmith(HDC dc, RECT client, const LayoutMetrics& layout, bool startedByItem,
-                     const CategoryNames& names, RecordedRows& rows);
+                     const CategoryNames& names, RecordedRows& rows, InterfaceLanguage language);

@@ -1,10 +1,16 @@
-// The texts that labelsmith paints itself (the others are resources of labelsmith.rc).
+// The texts that labelsmith paints itself, each Japanese text beside its English one (the others
+// are resources of labelsmith.rc, which has a Japanese and an English set).
 #pragma once
 
+#include "settings/interface_language.h"
+
 // The caption drawn on each change button: two spaces, then "change".
-inline constexpr const char16_t* kChangeButtonCaption = u"  変更";
+inline constexpr TextPair kChangeButtonCaption = {u"  変更", u"  Edit"};
 
 // Shown instead of the list when the program was not started by the item: it belongs to the
 // item and cannot be started by itself.
-inline constexpr const char16_t* kNotStartedByItemText =
-    u"\r\nエラー!!!\r\n\nこのアプリは「Moonleaf」\n専用アプリです。\n\n単独では起動できません。";
+inline constexpr TextPair kNotStartedByItemText = {
+    u"\r\nエラー!!!\r\n\nこのアプリは「Moonleaf」\n専用アプリです。\n\n単独では起動できません。",
+    u"\r\nError!\r\n\nThis program belongs to\nMoonleaf and cannot be\nstarted on its own."};
+
+static_assert(pairComplete(kChangeButtonCaption) && pairComplete(kNotStartedByItemText));

@@ -7,6 +7,8 @@
 #define IDS_LABELSMITH_CLASS 2  // window class
 #define IDS_LABELSMITH_OK 103   // caption of the menu bar's left button
 #define IDS_LABELSMITH_HELP 104 // caption of the menu bar's right button
+#define IDS_LABELSMITH_OK_EN 203   // the same two captions in English
+#define IDS_LABELSMITH_HELP_EN 204
 
 // Menu bar, menu, accelerators, icon, dialogs.
 #define IDR_LABELSMITH_MENUBAR 102 // the menu-bar record and the menu of its pop-ups
@@ -14,6 +16,10 @@
 #define IDI_LABELSMITH 101
 #define IDD_LABELSMITH_RENAME 129
 #define IDD_LABELSMITH_ABOUT 105
+// The same in English: the menu bar with its menu, the rename dialog and the about box.
+#define IDR_LABELSMITH_MENUBAR_EN 202
+#define IDD_LABELSMITH_RENAME_EN 229
+#define IDD_LABELSMITH_ABOUT_EN 205
 
 // Commands.
 #define IDM_LABELSMITH_CLOSE 40000 // the menu bar's OK, Ctrl+Q

@@ -5,6 +5,7 @@
 #include "labelsmith/layout.h"
 #include "labelsmith/names.h"
 #include "labelsmith/painter_win32.h"
+#include "labelsmith/texts.h"
 #include "platform/wm_shell.h"
 #include "resources/labelsmith_ids.h"
 #include "settings/settings.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +27,10 @@ constexpr wchar_t kRenameCaption[] = L"変更";
 constexpr wchar_t kAboutCaption[] = L"名称変更アプリ";
 constexpr wchar_t kErrorText[] =
     L"\r\nエラー!!!\r\n\nこのアプリは「Moonleaf」\n専用アプリです。\n\n単独では起動できません。";
+constexpr wchar_t kEnglishRenameCaption[] = L"Rename";
+constexpr wchar_t kEnglishAboutCaption[] = L"About labelsmith";
+constexpr wchar_t kEnglishErrorText[] =
+    L"\r\nError!\r\n\nThis program belongs to\nMoonleaf and cannot be\nstarted on its own.";
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -288,6 +294,17 @@ void pressKeys(std::initializer_list<WORD> keys) {
 
 const wchar_t* const kNames[6] = {L"Birthdays", L"Paydays", L"誕生日", L"Dentist", L"", L"Bins"};
 
+// The item's uilang, as the item stores it: a text without its terminating null.
+void storeInterfaceLanguage(const wchar_t* uilang) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, L"uilang", 0, REG_SZ, reinterpret_cast<const BYTE*>(uilang),
+                   static_cast<DWORD>(lstrlenW(uilang) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
 class LabelsmithTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -295,9 +312,11 @@ class LabelsmithTest : public ::testing::Test {
         for (int n = 1; n <= 6; ++n) {
             storeName(n, kNames[n - 1]);
         }
+        storeInterfaceLanguage(L"2");
     }
     void TearDown() override {
-        for (HWND dialog : {findDialog(kRenameCaption), findDialog(kAboutCaption)}) {
+        for (HWND dialog : {findDialog(kRenameCaption), findDialog(kAboutCaption),
+                            findDialog(kEnglishRenameCaption), findDialog(kEnglishAboutCaption)}) {
             if (dialog != nullptr) {
                 PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                 PostMessageW(dialog, WM_COMMAND, IDC_LABELSMITH_RENAME_OK, 0);
@@ -458,101 +477,212 @@ CategoryNames exampleNames() {
 }
 
 // The whole screen as the painter leaves it, with the example names.
-Pixels paintedScreen(bool startedByItem, RecordedRows& rows) {
+Pixels paintedScreen(bool startedByItem, RecordedRows& rows,
+                     InterfaceLanguage language = InterfaceLanguage::Japanese) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     const CategoryNames names = exampleNames();
     return render(width, height, [&](HDC dc, RECT client) {
-        paintLabelsmith(dc, client, layoutFor(width, height), startedByItem, names, rows);
+        paintLabelsmith(dc, client, layoutFor(width, height), startedByItem, names, rows, language);
     });
 }
 
-TEST(ScreenLabelsmithPainter, TheSixNamesBesideTheirButtons) {
-    const LabelsmithScreen& screen = thisScreen();
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    RecordedRows rows;
-    const Pixels painted = paintedScreen(true, rows);
-    const int nameWidth = screen.buttonLeft - 10;
-    const int captionWidth = screen.buttonWidth - 9;
-    const int bottom = screen.rowHeight + 1; // the drawn button's last row, from its top
-    for (int k = 1; k <= 6; ++k) {
-        SCOPED_TRACE(k);
-        const int top = screen.tops[k - 1];
-        EXPECT_EQ(rows.top[k - 1], top);
-        EXPECT_EQ(painted.block(10, top, nameWidth, screen.rowHeight).bits,
-                  textAlone(kNames[k - 1], nameWidth, screen.rowHeight).bits);
-        EXPECT_EQ(
-            painted.block(screen.buttonLeft + 7, top + 3, captionWidth, screen.rowHeight - 3).bits,
-            textAlone(L"  変更", captionWidth, screen.rowHeight - 3).bits);
-        // The outline: its left edge, its top edge, the bottom left of the caption; white
-        // outside it and inside its corner.
-        for (int y = 0; y <= bottom; ++y) {
-            EXPECT_EQ(painted.at(screen.buttonLeft, top + y), kBlack) << y;
-            EXPECT_EQ(painted.at(screen.buttonLeft - 1, top + y), kWhite) << y;
+// The painter's texts in each language: the button caption and the error text.
+struct PainterLanguage {
+    InterfaceLanguage language;
+    const wchar_t* buttonCaption;
+    const wchar_t* errorText;
+};
+constexpr PainterLanguage kPainterLanguages[] = {
+    {InterfaceLanguage::Japanese, L"  変更", kErrorText},
+    {InterfaceLanguage::English, L"  Edit", kEnglishErrorText},
+};
+
+// The width of the widest line of a text in a fresh DC's font.
+int widestLine(const wchar_t* text) {
+    HDC screenDc = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screenDc);
+    int widest = 0;
+    std::wstring all = text;
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(L'\n', start);
+        end = end == std::wstring::npos ? all.size() : end;
+        std::wstring line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r') {
+            line.pop_back();
         }
-        for (int x = 0; x < screen.buttonWidth; ++x) {
-            EXPECT_EQ(painted.at(screen.buttonLeft + x, top), kBlack) << x;
-        }
-        for (int x = 0; x < 7; ++x) {
-            EXPECT_EQ(painted.at(screen.buttonLeft + x, top + bottom), kBlack) << x;
-            EXPECT_EQ(painted.at(screen.buttonLeft + x, top + bottom + 1), kWhite) << x;
-        }
-        EXPECT_EQ(painted.at(screen.buttonLeft + 1, top + 1), kWhite);
-        EXPECT_EQ(painted.at(screen.buttonLeft + screen.buttonWidth - 1, top + 1), kBlack);
-        EXPECT_EQ(painted.at(screen.buttonLeft + screen.buttonWidth, top + 1), kWhite);
+        RECT measured = {0, 0, 0, 0};
+        DrawTextW(dc, line.c_str(), -1, &measured, DT_CALCRECT | DT_SINGLELINE);
+        widest = std::max(widest, static_cast<int>(measured.right));
+        start = end + 1;
     }
-    // Nothing above the first row.
-    EXPECT_EQ(painted.block(0, 0, width, screen.tops[0]).bits,
-              std::vector<DWORD>(static_cast<size_t>(width) * screen.tops[0], 0xFFFFFF));
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screenDc);
+    return widest;
+}
+
+TEST(ScreenLabelsmithPainter, TheSixNamesBesideTheirButtons) {
+    for (const PainterLanguage& language : kPainterLanguages) {
+        SCOPED_TRACE(static_cast<int>(language.language));
+        const LabelsmithScreen& screen = thisScreen();
+        const int width = GetSystemMetrics(SM_CXSCREEN);
+        RecordedRows rows;
+        const Pixels painted = paintedScreen(true, rows, language.language);
+        const int nameWidth = screen.buttonLeft - 10;
+        const int captionWidth = screen.buttonWidth - 9;
+        const int bottom = screen.rowHeight + 1; // the drawn button's last row, from its top
+        for (int k = 1; k <= 6; ++k) {
+            SCOPED_TRACE(k);
+            const int top = screen.tops[k - 1];
+            EXPECT_EQ(rows.top[k - 1], top);
+            EXPECT_EQ(painted.block(10, top, nameWidth, screen.rowHeight).bits,
+                      textAlone(kNames[k - 1], nameWidth, screen.rowHeight).bits);
+            EXPECT_EQ(
+                painted.block(screen.buttonLeft + 7, top + 3, captionWidth, screen.rowHeight - 3)
+                    .bits,
+                textAlone(language.buttonCaption, captionWidth, screen.rowHeight - 3).bits);
+            // The outline: its left edge, its top edge, the bottom left of the caption; white
+            // outside it and inside its corner.
+            for (int y = 0; y <= bottom; ++y) {
+                EXPECT_EQ(painted.at(screen.buttonLeft, top + y), kBlack) << y;
+                EXPECT_EQ(painted.at(screen.buttonLeft - 1, top + y), kWhite) << y;
+            }
+            for (int x = 0; x < screen.buttonWidth; ++x) {
+                EXPECT_EQ(painted.at(screen.buttonLeft + x, top), kBlack) << x;
+            }
+            for (int x = 0; x < 7; ++x) {
+                EXPECT_EQ(painted.at(screen.buttonLeft + x, top + bottom), kBlack) << x;
+                EXPECT_EQ(painted.at(screen.buttonLeft + x, top + bottom + 1), kWhite) << x;
+            }
+            EXPECT_EQ(painted.at(screen.buttonLeft + 1, top + 1), kWhite);
+            EXPECT_EQ(painted.at(screen.buttonLeft + screen.buttonWidth - 1, top + 1), kBlack);
+            EXPECT_EQ(painted.at(screen.buttonLeft + screen.buttonWidth, top + 1), kWhite);
+        }
+        // The caption ends inside the drawn button, before its right edge.
+        EXPECT_LE(widestLine(language.buttonCaption), screen.buttonWidth - 8);
+        // Nothing above the first row.
+        EXPECT_EQ(painted.block(0, 0, width, screen.tops[0]).bits,
+                  std::vector<DWORD>(static_cast<size_t>(width) * screen.tops[0], 0xFFFFFF));
+    }
 }
 
 TEST(ScreenLabelsmithPainter, WithoutTheLaunchCodeOnlyTheErrorText) {
-    const LabelsmithScreen& screen = thisScreen();
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    RecordedRows rows;
-    rows.top[0] = 1234;
-    const Pixels painted = paintedScreen(false, rows);
-    const int top = screen.tops[0];
-    EXPECT_EQ(painted.block(10, top, width - 10, height - top).bits,
-              textAlone(kErrorText, width - 10, height - top).bits);
-    EXPECT_EQ(painted.block(0, 0, width, top).bits,
-              std::vector<DWORD>(static_cast<size_t>(width) * top, 0xFFFFFF));
-    EXPECT_EQ(rows.top[0], 1234) << "no row was painted";
+    for (const PainterLanguage& language : kPainterLanguages) {
+        SCOPED_TRACE(static_cast<int>(language.language));
+        const LabelsmithScreen& screen = thisScreen();
+        const int width = GetSystemMetrics(SM_CXSCREEN);
+        const int height = GetSystemMetrics(SM_CYSCREEN);
+        RecordedRows rows;
+        rows.top[0] = 1234;
+        const Pixels painted = paintedScreen(false, rows, language.language);
+        const int top = screen.tops[0];
+        EXPECT_EQ(painted.block(10, top, width - 10, height - top).bits,
+                  textAlone(language.errorText, width - 10, height - top).bits);
+        EXPECT_LE(widestLine(language.errorText), width - 10) << "every line shows in full";
+        EXPECT_EQ(painted.block(0, 0, width, top).bits,
+                  std::vector<DWORD>(static_cast<size_t>(width) * top, 0xFFFFFF));
+        EXPECT_EQ(rows.top[0], 1234) << "no row was painted";
+    }
 }
 
-// The menu bar as the desktop builds it from labelsmith's own resources: "OK" gives the close
-// command, "HELP" opens the pop-up with "About".
+// With the item's interface in English (uilang 1), read at start: the English menu bar, rename
+// dialog and about box, and without the launch code the English error text.
+TEST_F(LabelsmithTest, WithTheItemInEnglishItSpeaksEnglish) {
+    storeInterfaceLanguage(L"1");
+    ASSERT_TRUE(start(running, L"57"));
+    PostMessageW(running.window, WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM(screen.buttonLeft + 5, screen.tops[3] + 5));
+    HWND dialog = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (dialog = findDialog(kEnglishRenameCaption)) != nullptr; }, 3000));
+    EXPECT_EQ(findDialog(kRenameCaption), nullptr);
+    EXPECT_EQ(editText(dialog), kNames[3]);
+    ASSERT_TRUE(rename(dialog, L"Dentist"));
+    PostMessageW(running.window, WM_COMMAND, IDM_LABELSMITH_ABOUT, 0);
+    HWND about = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (about = findDialog(kEnglishAboutCaption)) != nullptr; }, 3000));
+    PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(about); }, 3000));
+    EXPECT_EQ(stop(running), 0);
+
+    // Without the launch code: the English error text, read from the screen where the program
+    // painted it.
+    ASSERT_TRUE(start(running, L""));
+    SetForegroundWindow(running.window);
+    waitFor([&] { return GetForegroundWindow() == running.window; }, 2000);
+    RECT client{};
+    GetClientRect(running.window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(running.window, &origin);
+    const int top = screen.tops[0];
+    const int width = client.right - 10;
+    const int height = client.bottom - top;
+    const Pixels expected = textAlone(kEnglishErrorText, width, height);
+    Pixels shown;
+    waitFor(
+        [&] {
+            shown = render(width, height, [&](HDC dc, RECT) {
+                HDC screenDc = GetDC(nullptr);
+                BitBlt(dc, 0, 0, width, height, screenDc, origin.x + 10, origin.y + top, SRCCOPY);
+                ReleaseDC(nullptr, screenDc);
+            });
+            return shown.bits == expected.bits;
+        },
+        3000);
+    EXPECT_EQ(shown.bits, expected.bits) << "the English error text, and nothing else";
+    EXPECT_EQ(stop(running), 0);
+}
+
+// The menu bars as the desktop builds them from labelsmith's own resources: "OK" gives the close
+// command, "HELP" (in English "Help") opens the pop-up with "About" ("About labelsmith").
 TEST(LabelsmithMenuBar, TheDesktopMenuBarComesFromTheMenuBarResource) {
     HMODULE resources =
         LoadLibraryExW(besideTests(L"labelsmith.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(resources, nullptr);
-    HWND window = CreateWindowExW(0, L"STATIC", L"menu", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(window, nullptr);
+    HWND window = nullptr;
     SHMENUBARINFO info{};
-    info.cbSize = sizeof info;
-    info.hwndParent = window;
-    info.nToolBarId = IDR_LABELSMITH_MENUBAR;
-    info.hInstRes = resources;
-    info.hwndMB = window; // must be cleared: the desktop bar has no window of its own
-    ASSERT_TRUE(SHCreateMenuBar(&info));
-    EXPECT_EQ(info.hwndMB, nullptr);
-    HMENU bar = GetMenu(window);
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(GetMenuItemCount(bar), 2);
-    wchar_t caption[32] = L"";
-    GetMenuStringW(bar, 0, caption, 32, MF_BYPOSITION);
-    EXPECT_STREQ(caption, L"OK");
-    EXPECT_EQ(GetMenuItemID(bar, 0), static_cast<UINT>(IDM_LABELSMITH_CLOSE));
-    GetMenuStringW(bar, 1, caption, 32, MF_BYPOSITION);
-    EXPECT_STREQ(caption, L"HELP");
-    HMENU help = GetSubMenu(bar, 1);
-    ASSERT_NE(help, nullptr);
-    ASSERT_EQ(GetMenuItemCount(help), 1);
-    GetMenuStringW(help, 0, caption, 32, MF_BYPOSITION);
-    EXPECT_STREQ(caption, L"About");
-    EXPECT_EQ(GetMenuItemID(help, 0), static_cast<UINT>(IDM_LABELSMITH_ABOUT));
+    // The Japanese and the English menu bar: the same commands, their own captions.
+    struct Bar {
+        UINT id;
+        const wchar_t* ok;
+        const wchar_t* help;
+        const wchar_t* about;
+    };
+    for (const Bar& bar : {Bar{IDR_LABELSMITH_MENUBAR, L"OK", L"HELP", L"About"},
+                           Bar{IDR_LABELSMITH_MENUBAR_EN, L"OK", L"Help", L"About labelsmith"}}) {
+        SCOPED_TRACE(bar.id);
+        if (window != nullptr) {
+            DestroyWindow(window);
+        }
+        window = CreateWindowExW(0, L"STATIC", L"menu", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        info = SHMENUBARINFO{};
+        info.cbSize = sizeof info;
+        info.hwndParent = window;
+        info.nToolBarId = bar.id;
+        info.hInstRes = resources;
+        info.hwndMB = window; // must be cleared: the desktop bar has no window of its own
+        ASSERT_TRUE(SHCreateMenuBar(&info));
+        EXPECT_EQ(info.hwndMB, nullptr);
+        HMENU menu = GetMenu(window);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(GetMenuItemCount(menu), 2);
+        wchar_t caption[32] = L"";
+        GetMenuStringW(menu, 0, caption, 32, MF_BYPOSITION);
+        EXPECT_STREQ(caption, bar.ok);
+        EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(IDM_LABELSMITH_CLOSE));
+        GetMenuStringW(menu, 1, caption, 32, MF_BYPOSITION);
+        EXPECT_STREQ(caption, bar.help);
+        HMENU help = GetSubMenu(menu, 1);
+        ASSERT_NE(help, nullptr);
+        ASSERT_EQ(GetMenuItemCount(help), 1);
+        GetMenuStringW(help, 0, caption, 32, MF_BYPOSITION);
+        EXPECT_STREQ(caption, bar.about);
+        EXPECT_EQ(GetMenuItemID(help, 0), static_cast<UINT>(IDM_LABELSMITH_ABOUT));
+    }
     // Without its resource there is no menu bar.
     HWND plain = CreateWindowExW(0, L"STATIC", L"plain", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
