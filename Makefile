@@ -10,10 +10,11 @@ WIN := $(BUILD)/win
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
 FUZZ := $(BUILD)/fuzz
+BENCH := $(BUILD)/bench
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
-.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz run shots \
+.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz bench run shots \
 	format clean
 
 all: native win
@@ -53,6 +54,13 @@ test-fuzz: fuzzers
 	@scripts/fuzz.sh $(FUZZ) 5 $(FUZZ_TARGETS)
 
 test: test-native test-fuzz test-wine
+
+# The benchmarks and their goals in one table (no test: figures are reported, never judged):
+# the native ones in a release build of their own, the Wine one from the Windows build.
+bench: deps win
+	@cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DMOONLEAF_BENCH=ON >/dev/null
+	@cmake --build $(BENCH) -j $(JOBS)
+	@scripts/bench.sh $(BENCH) $(WIN)
 
 run: win
 	@scripts/run.sh $(WIN) $(SCREEN) $(DPI) $(TEXT)

@@ -83,3 +83,10 @@ foreach(standin poutlook standin-recorder)
     target_link_options(${standin} PRIVATE -municode)
     add_dependencies(moonleaf_wine_tests ${standin})
 endforeach()
+
+# The Wine benchmark of make bench (not a test): the shell linked in directly as the Wine tests
+# link it, with the program's own operator new counting heap allocations.
+add_executable(moonleaf_wine_bench tests/bench/wine_bench.cpp tests/bench/allocation_count.cpp
+    tests/wine/wine_support.cpp resources/moonleaf.rc)
+target_link_libraries(moonleaf_wine_bench PRIVATE moonleaf_shell)
+add_dependencies(moonleaf_wine_bench moonleaf_icons)

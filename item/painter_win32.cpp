@@ -8,6 +8,10 @@ PainterLedger g_painterLedger;
 
 namespace {
 
+// The plan of the last paint. Each paint clears and refills it, so its record storage is kept
+// and a paint after the first allocates none.
+PaintPlan g_plan;
+
 HGDIOBJ made(HGDIOBJ object) {
     if (object != nullptr) {
         ++g_painterLedger.created;
@@ -150,9 +154,8 @@ void paintItemWindow(HWND window, ItemState& item, Settings& settings, const Pai
 
     inputs.texts = &item.texts;
 
-    PaintPlan plan;
-    planPaint(plan, item, settings, inputs);
-    drawPaintPlan(dc, plan, icons);
+    planPaint(g_plan, item, settings, inputs);
+    drawPaintPlan(dc, g_plan, icons);
 
     if (oldFont != nullptr) {
         SelectObject(dc, oldFont);

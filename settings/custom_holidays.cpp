@@ -9,7 +9,6 @@
 #include "settings/settings.h"
 
 #include <iterator>
-#include <vector>
 
 namespace {
 
@@ -57,9 +56,9 @@ void loadHolidayMonth(CustomHolidayStore& store, int year, int month) {
     if (!openHolidayMonthKey(year, month, key)) {
         return;
     }
-    std::vector<uint8_t> bytes;
-    if (readWholeValue(key, kMaskValue, bytes)) {
-        store.mask = storedNumber(bytes);
+    uint32_t mask = 0;
+    if (readNumberValue(key, kMaskValue, mask)) {
+        store.mask = mask;
     }
     regCloseKey(key);
 }

@@ -1,0 +1,342 @@
+// The Wine benchmark of the item's shell (make bench): the item of this program's own library
+// state hosted in a window of its own on the 480 x 640 screen at 192 dots per inch. It times a
+// whole paint of three months against the same GDI calls replayed from a recorded plan (no
+// registry, no plan work), the refresh query through the window message, and the creation with a
+// holiday file of 1,000 words, and counts the heap allocations of a paint after the first.
+//
+// Google Benchmark cannot be built for Windows here, so this is a small timing loop of its own
+// with QueryPerformanceCounter: each benchmark runs a growing number of iterations until they
+// take at least kMinimumSeconds, and reports its wall and thread times per iteration. It prints
+// one tab-separated line per benchmark: name, wall ns, CPU ns, iterations, counters.
+#include "allocation_count.h"
+#include "bench_files.h"
+
+#include "item/item_win32.h"
+#include "item/paint_plan.h"
+#include "item/painter_win32.h"
+#include "settings/custom_holidays.h"
+#include "tests/wine/wine_support.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr double kMinimumSeconds = 0.5;
+constexpr wchar_t kHostClass[] = L"MoonleafBenchHost";
+constexpr wchar_t kBareClass[] = L"MoonleafBenchBare";
+constexpr COLORREF kWatermark = RGB(0x80, 0x80, 0x80);
+constexpr int kBareTop = 320; // the replaying window, below the item, so neither covers the other
+
+// Wall time from the performance counter, CPU time of this thread (user and kernel).
+struct Clock {
+    LARGE_INTEGER counter{};
+    ULONGLONG cpu = 0; // in 100 ns
+};
+
+Clock now() {
+    Clock c;
+    QueryPerformanceCounter(&c.counter);
+    FILETIME created, exited, kernel, user;
+    if (GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) {
+        auto ticks = [](const FILETIME& t) {
+            return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        };
+        c.cpu = ticks(kernel) + ticks(user);
+    }
+    return c;
+}
+
+double wallSeconds(const Clock& from, const Clock& to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.counter.QuadPart - from.counter.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+}
+
+double cpuSeconds(const Clock& from, const Clock& to) {
+    return static_cast<double>(to.cpu - from.cpu) * 1e-7;
+}
+
+void report(const std::string& name, double wall, double cpu, long long iterations,
+            const std::string& counters) {
+    std::printf("%s\t%.1f\t%.1f\t%lld\t%s\n", name.c_str(),
+                wall * 1e9 / static_cast<double>(iterations),
+                cpu * 1e9 / static_cast<double>(iterations), iterations, counters.c_str());
+    std::fflush(stdout);
+}
+
+// Runs body n times for growing n until the run takes kMinimumSeconds, then reports it.
+template <typename Body>
+void timeLoop(const std::string& name, Body body, const std::string& counters = "") {
+    long long n = 1;
+    for (;;) {
+        const Clock from = now();
+        for (long long i = 0; i < n; ++i) {
+            body();
+        }
+        const Clock to = now();
+        const double wall = wallSeconds(from, to);
+        if (wall >= kMinimumSeconds || n >= 1'000'000'000) {
+            report(name, wall, cpuSeconds(from, to), n, counters);
+            return;
+        }
+        const double grow = wall <= 0 ? 10.0 : kMinimumSeconds * 1.4 / wall;
+        n = static_cast<long long>(static_cast<double>(n) * (grow < 2 ? 2 : grow > 10 ? 10 : grow));
+    }
+}
+
+void writeSetting(const wchar_t* name, const wchar_t* text) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
+                        nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+std::wstring itemFolder() {
+    wchar_t programFiles[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
+    return std::wstring(programFiles) + L"\\Moonleaf";
+}
+
+LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TODAYM_GETCOLOR:
+        return wParam == TODAYCOLOR_TEXT ? RGB(0, 0, 0) : RGB(0xFF, 0, 0xFF);
+    case TODAYM_DRAWWATERMARK: {
+        const auto* info = reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam);
+        HBRUSH grey = CreateSolidBrush(kWatermark);
+        FillRect(info->hdc, &info->rc, grey);
+        DeleteObject(grey);
+        return TRUE;
+    }
+    case WM_ERASEBKGND:
+        return TRUE;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// The plan of the item's last paint, which the replaying window draws.
+PaintPlan g_recorded;
+
+LOGFONTW paintFontDescription(HDC dc) {
+    LOGFONTW description{};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
+    description.lfHeight =
+        paintFontHeight(GetDeviceCaps(dc, LOGPIXELSY), effectiveFontSize(g_settings));
+    description.lfWidth = 0;
+    return description;
+}
+
+// The painter's GDI calls without its own work: the same font made, selected and measured, the
+// host asked for its text colour, the recorded plan drawn, the font deleted.
+void paintBare(HWND window) {
+    g_painterLedger.lastPaint.clear();
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (dc == nullptr) {
+        return;
+    }
+    RECT client{};
+    GetClientRect(window, &client);
+    SetBkMode(dc, TRANSPARENT);
+    const LOGFONTW description = paintFontDescription(dc);
+    HFONT font = CreateFontIndirectW(&description);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetTextColor(dc, static_cast<COLORREF>(
+                         SendMessageW(GetParent(window), TODAYM_GETCOLOR, TODAYCOLOR_TEXT, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const PainterIcons icons = {g_library.calendarIcon, g_library.previousIcon, g_library.nextIcon,
+                                g_library.todayIcon};
+    drawPaintPlan(dc, g_recorded, icons);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    EndPaint(window, &ps);
+}
+
+LRESULT CALLBACK bareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        paintBare(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return TRUE;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+HWND makeWindow(const wchar_t* className, WNDPROC procedure, DWORD style, HWND parent, int y,
+                int width, int height) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, className, L"Today", style, 0, y, width, height, parent, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+// The plan that the item's paint makes now, built with the painter's own inputs.
+void recordPlan(HWND window) {
+    HDC dc = GetDC(window);
+    const LOGFONTW description = paintFontDescription(dc);
+    HFONT font = CreateFontIndirectW(&description);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(window, dc);
+    RECT client{};
+    GetClientRect(window, &client);
+    PaintInputs inputs;
+    inputs.windowWidth = client.right - client.left;
+    inputs.windowHeight = client.bottom - client.top;
+    inputs.today = localToday();
+    inputs.todayTextColour = RGB(0, 0, 0);
+    inputs.lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    inputs.charWidth = metrics.tmAveCharWidth;
+    inputs.texts = &g_item.texts;
+    planPaint(g_recorded, g_item, g_settings, inputs);
+}
+
+void paintNow(HWND window) {
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+}
+
+// Heap allocations per paint over `count` paints.
+template <typename Paint> double allocationsPerPaint(Paint paint, int count) {
+    const uint64_t before = heapAllocations();
+    for (int i = 0; i < count; ++i) {
+        paint();
+    }
+    return static_cast<double>(heapAllocations() - before) / count;
+}
+
+std::string counter(const char* name, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s=%g", name, value);
+    return text;
+}
+
+// Creation of the item window with hdcountry on a holiday file of `words` words: each time the
+// window is made afresh (the creation steps, the holiday store rebuilt), timed alone; destroying
+// it is not timed.
+void timeCreation(HWND host, int words) {
+    CreateDirectoryW(itemFolder().c_str(), nullptr);
+    std::ofstream((itemFolder() + L"\\fete1.txt").c_str(), std::ios::binary)
+        << holidayFileOfWords(words);
+    writeSetting(L"hdcountry", L"4");
+    double wall = 0;
+    double cpu = 0;
+    long long n = 0;
+    while (wall < kMinimumSeconds * 2 || n < 5) {
+        TODAYLISTITEM listItem{};
+        const Clock from = now();
+        HWND window = InitializeCustomItem(&listItem, host);
+        const Clock to = now();
+        wall += wallSeconds(from, to);
+        cpu += cpuSeconds(from, to);
+        ++n;
+        if (window != nullptr) {
+            DestroyWindow(window);
+        }
+        pumpMessages();
+    }
+    report("creation/holiday_file_words:" + std::to_string(words), wall, cpu, n,
+           counter("holidays_of_first_month", g_item.holidays.mask != 0 ? 1 : 0));
+    DeleteFileW((itemFolder() + L"\\fete1.txt").c_str());
+}
+
+} // namespace
+
+int main() {
+    if (!onScreen(480, 640, 192)) {
+        std::fprintf(stderr, "wine bench: the prefix's screen is not 480x640 at 192 dpi\n");
+        return 2;
+    }
+    deleteItemKey();
+    writeSetting(L"nummondisp", L"3");
+    writeSetting(L"hdcountry", L"2");
+    libraryAttach(GetModuleHandleW(nullptr));
+    HANDLE ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    HWND host = makeWindow(kHostClass, hostProc, WS_POPUP | WS_VISIBLE, nullptr, 0, width,
+                           GetSystemMetrics(SM_CYSCREEN));
+    TODAYLISTITEM listItem{};
+    HWND window = InitializeCustomItem(&listItem, host);
+    if (host == nullptr || window == nullptr || ready == nullptr) {
+        std::fprintf(stderr, "wine bench: the item could not be hosted\n");
+        return 1;
+    }
+    SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem), 0);
+    const int height = static_cast<int>(listItem.cyp);
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER);
+    HWND bare =
+        makeWindow(kBareClass, bareProc, WS_CHILD | WS_VISIBLE, host, kBareTop, width, height);
+    pumpMessages();
+
+    // The first paints make what a paint keeps; the ones after them are the item's steady state.
+    for (int i = 0; i < 3; ++i) {
+        paintNow(window);
+    }
+    recordPlan(window);
+    for (int i = 0; i < 3; ++i) {
+        paintNow(bare);
+    }
+    const std::string size = "/months:3/jp/" + std::to_string(width) + "x" +
+                             std::to_string(GetSystemMetrics(SM_CYSCREEN));
+    const std::string records = counter("records", static_cast<double>(g_recorded.records.size()));
+    const double itemAllocations = allocationsPerPaint([&] { paintNow(window); }, 100);
+    const double bareAllocations = allocationsPerPaint([&] { paintNow(bare); }, 100);
+    // Side by side, twice each in turn, so that a drift of the machine shows in both.
+    for (int round = 0; round < 2; ++round) {
+        timeLoop(
+            "paint_whole" + size, [&] { paintNow(window); },
+            records + "," + counter("allocs/paint", itemAllocations));
+        timeLoop(
+            "paint_bare_gdi_replayed" + size, [&] { paintNow(bare); },
+            records + "," + counter("allocs/paint", bareAllocations));
+    }
+    timeLoop("refresh_query_message/queries:1", [&] {
+        SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem),
+                     0);
+    });
+
+    // Where the query's time goes: the message route alone, the screen facts that every message
+    // of the item reads first, and the decision itself.
+    timeLoop("send_message_floor/messages:1", [&] { SendMessageW(bare, WM_NULL, 0, 0); });
+    timeLoop("screen_metrics_read/calls:2", [] {
+        volatile int metrics = GetSystemMetrics(SM_CXSCREEN) + GetSystemMetrics(SM_CYSCREEN);
+        (void)metrics;
+    });
+    timeLoop("refresh_query_decision/queries:1", [&] {
+        volatile bool answer = answerRefreshQuery(
+            g_item, g_settings, reinterpret_cast<uint32_t*>(&listItem.cyp), [] { return true; });
+        (void)answer;
+    });
+    timeLoop("holiday_store_clear/month_keys:3612", [] { clearCustomHolidays(); });
+
+    DestroyWindow(bare);
+    DestroyWindow(window);
+    pumpMessages();
+    timeCreation(host, 1000);
+
+    DestroyWindow(host);
+    pumpMessages();
+    libraryDetach();
+    CloseHandle(ready);
+    deleteItemKey();
+    return 0;
+}
