@@ -14,7 +14,7 @@ prefix="$top/build/wine/$config"
 
 echo "bench: native benchmarks ..." >&2
 "$bench/moonleaf_native_bench" --benchmark_out="$out/native.json" --benchmark_out_format=json \
-    >/dev/null
+    >"$out/native.txt" 2>&1
 
 echo "bench: Wine benchmark on $config ..." >&2
 "$top/scripts/wine-prefix.sh" "$config"

@@ -15,6 +15,8 @@
 #include "item/paint_plan.h"
 #include "item/painter_win32.h"
 #include "settings/custom_holidays.h"
+#include "settings/day_marks.h"
+#include "settings/settings.h"
 #include "tests/wine/wine_support.h"
 
 #include <windows.h>
@@ -326,7 +328,16 @@ int main() {
             g_item, g_settings, reinterpret_cast<uint32_t*>(&listItem.cyp), [] { return true; });
         (void)answer;
     });
-    timeLoop("holiday_store_clear/month_keys:3612", [] { clearCustomHolidays(); });
+    // Where a paint's own time goes: the registry work that every paint does (the six masks of
+    // each displayed month read, and the main group's save, which writes nothing when unchanged).
+    timeLoop("paint_mark_reads/months:3_keys:18", [] {
+        for (const MonthDate& m : g_item.monthDates) {
+            loadMonthMarks(g_item.marks, m.year, m.month);
+        }
+    });
+    timeLoop("paint_theme_save_unchanged/values:45",
+             [] { applyThemeColours(g_settings, g_item.todayTextColour); });
+    timeLoop("holiday_store_clear_empty/month_keys:0", [] { clearCustomHolidays(); });
 
     DestroyWindow(bare);
     DestroyWindow(window);
