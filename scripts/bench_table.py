@@ -70,6 +70,10 @@ def timed_runs(command):
     return statistics.median(times), min(times), max(times), lines
 
 
+def row(text):
+    print(text.rstrip())
+
+
 def show_time(ns):
     for unit, size in (("s", 1e9), ("ms", 1e6), ("us", 1e3)):
         if ns >= size:
@@ -100,17 +104,17 @@ def main():
 
     rows = native + wine + process_rows
     width = max(len(r[1]) for r in rows)
-    print("%-7s  %-*s  %10s  %10s  %10s  %s" % ("where", width, "benchmark", "time", "CPU",
+    row("%-7s  %-*s  %10s  %10s  %10s  %s" % ("where", width, "benchmark", "time", "CPU",
                                                  "iterations", "counters"))
     print("-" * (width + 60))
     for where, name, wall, cpu, iterations, counters in rows:
         if where == "process":
             extra = "min %s, max %s, %d lines" % (show_time(counters["min"]),
                                                   show_time(counters["max"]), counters["lines"])
-            print("%-7s  %-*s  %10s  %10s  %10s  %s" % (where, width, name, show_time(wall),
+            row("%-7s  %-*s  %10s  %10s  %10s  %s" % (where, width, name, show_time(wall),
                                                          "-", "%d runs" % iterations, extra))
         else:
-            print("%-7s  %-*s  %10s  %10s  %10d  %s" % (where, width, name, show_time(wall),
+            row("%-7s  %-*s  %10s  %10s  %10d  %s" % (where, width, name, show_time(wall),
                                                          show_time(cpu), iterations,
                                                          show_counters(counters)))
     print("(time: wall-clock per iteration; process rows: median of %d runs, output to /dev/null)"
@@ -152,12 +156,12 @@ def main():
 
     print()
     goal_width = max(len(g[0]) for g in goals)
-    print("%-*s  %-8s  %-10s  %s" % (goal_width, "goal", "result", "allowance", "measured"))
+    row("%-*s  %-8s  %-10s  %s" % (goal_width, "goal", "result", "allowance", "measured"))
     print("-" * (goal_width + 60))
     for goal, measured, share in goals:
         result = "met" if share <= 1 else "MISSED"
         used = "inf" if share == float("inf") else "%.0f%%" % (share * 100)
-        print("%-*s  %-8s  %-10s  %s" % (goal_width, goal, result, used, measured))
+        row("%-*s  %-8s  %-10s  %s" % (goal_width, goal, result, used, measured))
     furthest = max(goals, key=lambda g: g[2])
     print("(allowance: the share of the goal's limit that the figure uses; above 100% is missed)")
     print("furthest from its goal: %s (%s)" % (furthest[0], furthest[1]))
