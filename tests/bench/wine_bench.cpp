@@ -28,9 +28,7 @@
 namespace {
 
 constexpr double kMinimumSeconds = 0.5;
-constexpr wchar_t kHostClass[] = L"MoonleafBenchHost";
 constexpr wchar_t kBareClass[] = L"MoonleafBenchBare";
-constexpr COLORREF kWatermark = RGB(0x80, 0x80, 0x80);
 constexpr int kBareTop = 320; // the replaying window, below the item, so neither covers the other
 
 // Wall time from the performance counter, CPU time of this thread (user and kernel).
@@ -91,52 +89,8 @@ void timeLoop(const std::string& name, Body body, const std::string& counters = 
     }
 }
 
-void writeSetting(const wchar_t* name, const wchar_t* text) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
-                        nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-        return;
-    }
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                   static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
-
-std::wstring itemFolder() {
-    wchar_t programFiles[MAX_PATH] = L"";
-    GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
-    return std::wstring(programFiles) + L"\\Moonleaf";
-}
-
-LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case TODAYM_GETCOLOR:
-        return wParam == TODAYCOLOR_TEXT ? RGB(0, 0, 0) : RGB(0xFF, 0, 0xFF);
-    case TODAYM_DRAWWATERMARK: {
-        const auto* info = reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam);
-        HBRUSH grey = CreateSolidBrush(kWatermark);
-        FillRect(info->hdc, &info->rc, grey);
-        DeleteObject(grey);
-        return TRUE;
-    }
-    case WM_ERASEBKGND:
-        return TRUE;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
 // The plan of the item's last paint, which the replaying window draws.
 PaintPlan g_recorded;
-
-LOGFONTW paintFontDescription(HDC dc) {
-    LOGFONTW description{};
-    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
-    description.lfHeight =
-        paintFontHeight(GetDeviceCaps(dc, LOGPIXELSY), effectiveFontSize(g_settings));
-    description.lfWidth = 0;
-    return description;
-}
 
 // The painter's GDI calls without its own work: the same font made, selected and measured, the
 // host asked for its text colour, the recorded plan drawn, the font deleted.
@@ -150,7 +104,7 @@ void paintBare(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     SetBkMode(dc, TRANSPARENT);
-    const LOGFONTW description = paintFontDescription(dc);
+    const LOGFONTW description = paintFontDescription(dc, g_settings);
     HFONT font = CreateFontIndirectW(&description);
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetTextColor(dc, static_cast<COLORREF>(
@@ -191,7 +145,7 @@ HWND makeWindow(const wchar_t* className, WNDPROC procedure, DWORD style, HWND p
 // The plan that the item's paint makes now, built with the painter's own inputs.
 void recordPlan(HWND window) {
     HDC dc = GetDC(window);
-    const LOGFONTW description = paintFontDescription(dc);
+    const LOGFONTW description = paintFontDescription(dc, g_settings);
     HFONT font = CreateFontIndirectW(&description);
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW metrics{};
@@ -239,7 +193,7 @@ void timeCreation(HWND host, int words) {
     CreateDirectoryW(itemFolder().c_str(), nullptr);
     std::ofstream((itemFolder() + L"\\fete1.txt").c_str(), std::ios::binary)
         << holidayFileOfWords(words);
-    writeSetting(L"hdcountry", L"4");
+    writeItemText(L"hdcountry", L"4");
     double wall = 0;
     double cpu = 0;
     long long n = 0;
@@ -269,13 +223,14 @@ int main() {
         return 2;
     }
     deleteItemKey();
-    writeSetting(L"nummondisp", L"3");
-    writeSetting(L"hdcountry", L"2");
+    writeItemText(L"nummondisp", L"3");
+    writeItemText(L"hdcountry", L"2");
     libraryAttach(GetModuleHandleW(nullptr));
     HANDLE ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
     const int width = GetSystemMetrics(SM_CXSCREEN);
-    HWND host = makeWindow(kHostClass, hostProc, WS_POPUP | WS_VISIBLE, nullptr, 0, width,
-                           GetSystemMetrics(SM_CYSCREEN));
+    RecordingHost recording; // answers the text colour: black
+    openRecordingHost(recording);
+    HWND host = recording.window;
     TODAYLISTITEM listItem{};
     HWND window = InitializeCustomItem(&listItem, host);
     if (host == nullptr || window == nullptr || ready == nullptr) {
@@ -344,8 +299,7 @@ int main() {
     pumpMessages();
     timeCreation(host, 1000);
 
-    DestroyWindow(host);
-    pumpMessages();
+    closeRecordingHost(recording);
     libraryDetach();
     CloseHandle(ready);
     deleteItemKey();

@@ -10,13 +10,7 @@
 namespace {
 
 void writeText(const wchar_t* name, const wchar_t* text) {
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0, nullptr,
-                    0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    // As the item writes its texts: no terminating null.
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                   static_cast<DWORD>(std::wcslen(text) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    writeItemText(name, text);
 }
 
 void writeNumber(const wchar_t* name, DWORD value) {
