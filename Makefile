@@ -9,13 +9,15 @@ NATIVE := $(BUILD)/native
 WIN := $(BUILD)/win
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
+# A square screen, where the options dialogs take their landscape templates.
+WINE_SQUARE := 240x240@96
 FUZZ := $(BUILD)/fuzz
 BENCH := $(BUILD)/bench
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
-.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz bench run shots \
-	format clean
+.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz soak bench \
+	run shots holiday-files format clean
 
 all: native win
 
@@ -37,7 +39,7 @@ fuzzers: deps
 	@cmake --build $(FUZZ) -j $(JOBS)
 
 prefixes: deps
-	@scripts/wine-prefix.sh $(WINE_SCREENS)
+	@scripts/wine-prefix.sh $(WINE_SCREENS) $(WINE_SQUARE)
 
 test-native: native
 	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
@@ -55,6 +57,10 @@ test-fuzz: fuzzers
 
 test: test-native test-fuzz test-wine
 
+# The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs.
+soak: win prefixes
+	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.' --timeout 900
+
 # The benchmarks and their goals in one table (no test: figures are reported, never judged):
 # the native ones in a release build of their own, the Wine one from the Windows build.
 bench: deps win
@@ -67,6 +73,17 @@ run: win
 
 shots: win
 	@scripts/shots.sh $(WIN)
+
+# The shipped holiday files, remade from the current-law tables for every year they know: Japan
+# 2000-2099, the United States 2000-2100. A file is replaced only when the tool succeeds.
+make_fete = $(NATIVE)/moonleaf-tool make-fete --country $(1) $(2) $(3) \
+	> resources/holidays/fete-$(1).txt.new \
+	&& mv resources/holidays/fete-$(1).txt.new resources/holidays/fete-$(1).txt \
+	|| { rm -f resources/holidays/fete-$(1).txt.new; exit 1; }
+
+holiday-files: native
+	@$(call make_fete,jp,2000,2099)
+	@$(call make_fete,us,2000,2100)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

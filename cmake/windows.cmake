@@ -26,8 +26,10 @@ foreach(art ${ICON_ART})
 endforeach()
 add_custom_target(moonleaf_icons DEPENDS ${ICON_FILES})
 set(RC_FLAGS "-I${CMAKE_BINARY_DIR}/icons -I${CMAKE_SOURCE_DIR}")
+# The item's script includes the dialog scripts and the identifiers header.
+file(GLOB RC_INCLUDES CONFIGURE_DEPENDS resources/dialogs_*.rc resources/moonleaf_ids.h)
 set_source_files_properties(resources/moonleaf.rc PROPERTIES
-    OBJECT_DEPENDS "${ICON_FILES}" COMPILE_FLAGS "${RC_FLAGS}")
+    OBJECT_DEPENDS "${ICON_FILES};${RC_INCLUDES}" COMPILE_FLAGS "${RC_FLAGS}")
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -50,7 +52,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*.cpp)
 add_executable(moonleaf_wine_tests ${WINE_TEST_SOURCES} resources/moonleaf.rc)
-target_link_libraries(moonleaf_wine_tests PRIVATE moonleaf_shell gtest gtest_main)
+target_link_libraries(moonleaf_wine_tests PRIVATE moonleaf_shell gtest gtest_main psapi)
 add_dependencies(moonleaf_wine_tests moonleaf moonleaf_icons todayhost)
 # gtest's own headers are not ours to keep warning-free.
 target_compile_options(gtest PRIVATE -w)
@@ -73,6 +75,12 @@ foreach(screen ${MOONLEAF_SCREENS})
             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
     endif()
 endforeach()
+# The options dialogs also on a square screen.
+set(MOONLEAF_SQUARE_SCREEN "240x240@96")
+gtest_discover_tests(moonleaf_wine_tests
+    TEST_PREFIX "${MOONLEAF_SQUARE_SCREEN}/" TEST_FILTER "ScreenDialogs*"
+    PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_SQUARE_SCREEN}" RESOURCE_LOCK "${MOONLEAF_SQUARE_SCREEN}"
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 
 # Stand-ins for the programs that the item starts, each recording its command line: the device
 # calendar beside the tests (where the shell looks first), and one program that the tests copy
@@ -83,6 +91,33 @@ foreach(standin poutlook standin-recorder)
     target_link_options(${standin} PRIVATE -municode)
     add_dependencies(moonleaf_wine_tests ${standin})
 endforeach()
+
+# The first installation: the ready-made options are read from the source tree, and make run's
+# install step is tried on a fresh prefix of a 240 x 320 screen, where moonleaf_installed_tests
+# then checks the item as installed.
+target_compile_definitions(moonleaf_wine_tests PRIVATE MOONLEAF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_executable(moonleaf_installed_tests tests/wine/installed/installed_test.cpp
+    tests/wine/linked_item.cpp tests/wine/wine_support.cpp resources/moonleaf.rc)
+target_include_directories(moonleaf_installed_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
+target_link_libraries(moonleaf_installed_tests PRIVATE moonleaf_shell gtest gtest_main)
+add_dependencies(moonleaf_installed_tests moonleaf moonleaf_icons)
+add_test(NAME install/240x320@96/FreshInstall
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/fresh_install_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(install/240x320@96/FreshInstall PROPERTIES TIMEOUT 300)
+
+# labelsmith.exe, the rename program, beside the library: its Win32 side, the shell calls of
+# platform/ mapped for the desktop, and the core and registry layer from the shell library. The
+# Wine tests start it, and also call its painter and the mapped shell calls themselves.
+file(GLOB LABELSMITH_SOURCES CONFIGURE_DEPENDS labelsmith/*_win32.cpp)
+add_executable(labelsmith WIN32 ${LABELSMITH_SOURCES} platform/wm_shell_win32.cpp
+    resources/labelsmith.rc)
+target_link_options(labelsmith PRIVATE -municode)
+target_link_libraries(labelsmith PRIVATE moonleaf_shell)
+set_source_files_properties(resources/labelsmith.rc PROPERTIES
+    OBJECT_DEPENDS "${ICON_FILES}" COMPILE_FLAGS "${RC_FLAGS}")
+add_dependencies(labelsmith moonleaf_icons)
+target_sources(moonleaf_wine_tests PRIVATE platform/wm_shell_win32.cpp labelsmith/painter_win32.cpp)
+add_dependencies(moonleaf_wine_tests labelsmith)
 
 # The Wine benchmark of make bench (not a test): the shell linked in directly as the Wine tests
 # link it, with the program's own operator new counting heap allocations.

@@ -1,28 +1,212 @@
-// Template lookup and the modal run of the options dialogs.
-#include "dialogs/options_dialog.h"
+// The dialog procedure shared by every options dialog, the template choice and the modal run,
+// the colour swatches and the colour picks.
+#include "dialogs/options_dialog_win32.h"
 
-#include "item/commands.h"
-#include "item/item_win32.h"
+#include "dialogs/dialog_table.h"
+#include "item/shell_state.h"
+#include "item/user_files.h"
 
-#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
 
-static_assert(sizeof(HWND) == sizeof(HWND__*));
+#include <iterator>
+
+SwatchBrushLedger g_swatchBrushes;
 
 namespace {
 
-// Each options dialog closes only through its OK button, which is 1035 or 1041.
-constexpr WORD kOkButtons[] = {1035, 1041};
+constexpr int kMaxSwatches = 10;
 
-INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+constexpr bool swatchesFit() {
+    for (const OptionsDialog& dialog : kOptionsDialogs) {
+        if (dialog.swatches.size() > kMaxSwatches) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(swatchesFit());
+
+// One dialog while it runs: its row, the category it edits, and one brush per swatch.
+struct OpenDialog {
+    const OptionsDialog* row = nullptr;
+    int32_t category = 0;
+    HBRUSH brushes[kMaxSwatches] = {};
+};
+
+// The record of the dialog being created; its procedure takes it over at WM_INITDIALOG.
+OpenDialog* g_opening = nullptr;
+
+OpenDialog* openDialogOf(HWND dialog) {
+    return reinterpret_cast<OpenDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+const wchar_t* wide(const char16_t* text) {
+    return reinterpret_cast<const wchar_t*>(text);
+}
+
+HBRUSH makeSwatchBrush(COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    if (brush != nullptr) {
+        ++g_swatchBrushes.created;
+        g_swatchBrushes.made.push_back(brush);
+    }
+    return brush;
+}
+
+void deleteSwatchBrush(HBRUSH& brush) {
+    if (brush != nullptr && DeleteObject(brush)) {
+        ++g_swatchBrushes.deleted;
+    }
+    brush = nullptr;
+}
+
+COLORREF swatchColour(const OpenDialog& open, const SwatchControl& swatch) {
+    return targetColour(g_settings, swatch.target, g_item.darkText, open.category);
+}
+
+void setLabel(HWND dialog, const OpenDialog& open, const RunTimeLabel& label) {
+    switch (label.text) {
+    case LabelText::CategoryName:
+        SetDlgItemTextW(dialog, label.control,
+                        wide(g_settings.categories[categoryIndex(open.category)].name));
+        break;
+    case LabelText::PastDaysTitle:
+        SetDlgItemTextW(dialog, label.control, L"過ぎた日の表示設定");
+        break;
+    }
+}
+
+void fillDialog(HWND dialog, OpenDialog& open) {
+    const OptionsDialog& row = *open.row;
+    if (row.usesGroup) {
+        loadSettingsGroup(g_settings, row.group);
+    }
+    if (row.loadsCategoryNames) {
+        loadCategoryNames(g_settings);
+    }
+    for (const RunTimeLabel& label : row.labels) {
+        setLabel(dialog, open, label);
+    }
+    for (const FillStep& step : dialogFillSteps(row, g_settings, open.category)) {
+        switch (step.kind) {
+        case FillKind::CheckRadios:
+            CheckRadioButton(dialog, step.first, step.last, step.control);
+            break;
+        case FillKind::SetCheck:
+            SendDlgItemMessageW(dialog, step.control, BM_SETCHECK,
+                                step.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < row.swatches.size(); ++i) {
+        open.brushes[i] = makeSwatchBrush(swatchColour(open, row.swatches[i]));
+    }
+}
+
+void runFollowUp(DialogFollowUp followUp) {
+    switch (followUp) {
+    case DialogFollowUp::None:
+        break;
+    case DialogFollowUp::ReadUserFiles:
+        readUserFiles(g_item, g_settings);
+        break;
+    }
+}
+
+void confirmDialog(HWND dialog, const OpenDialog& open) {
+    const OptionsDialog& row = *open.row;
+    if (row.usesGroup) {
+        collectDialog(row, g_settings, open.category, [dialog](uint16_t control) {
+            return IsDlgButtonChecked(dialog, control) == BST_CHECKED;
+        });
+        saveSettingsGroup(g_settings, row.group);
+        runFollowUp(row.followUp);
+    }
+    EndDialog(dialog, row.okButton);
+    g_item.refreshPending = true;
+}
+
+// A change button: the pick, then a new brush from the colour as it now stands in place of the
+// old one, which no paint can use any more.
+bool changeSwatch(HWND dialog, OpenDialog& open, WORD button) {
+    const OptionsDialog& row = *open.row;
+    for (std::size_t i = 0; i < row.swatches.size(); ++i) {
+        if (row.swatches[i].changeButton != button) {
+            continue;
+        }
+        pickColour(dialog, row.swatches[i].target, open.category);
+        HBRUSH old = open.brushes[i];
+        open.brushes[i] = makeSwatchBrush(swatchColour(open, row.swatches[i]));
+        deleteSwatchBrush(old);
+        InvalidateRect(dialog, nullptr, TRUE);
+        return true;
+    }
+    return false;
+}
+
+INT_PTR onCommand(HWND dialog, OpenDialog* open, WPARAM wParam) {
+    if (open == nullptr) {
+        return FALSE;
+    }
+    const WORD id = LOWORD(wParam);
+    if (HIWORD(wParam) != BN_CLICKED) {
+        return FALSE;
+    }
+    if (id == open->row->okButton) {
+        confirmDialog(dialog, *open);
+        return FALSE;
+    }
+    return changeSwatch(dialog, *open, id) ? TRUE : FALSE;
+}
+
+// WM_CTLCOLORBTN: a swatch is painted with its brush on its colour; other buttons as usual.
+INT_PTR onSwatchColour(const OpenDialog* open, HDC dc, HWND control) {
+    if (open == nullptr) {
+        return FALSE;
+    }
+    const int id = GetDlgCtrlID(control);
+    const OptionsDialog& row = *open->row;
+    for (std::size_t i = 0; i < row.swatches.size(); ++i) {
+        if (row.swatches[i].control == id) {
+            SetBkColor(dc, swatchColour(*open, row.swatches[i]));
+            return reinterpret_cast<INT_PTR>(open->brushes[i]);
+        }
+    }
+    return FALSE;
+}
+
+INT_PTR onInitDialog(HWND dialog) {
+    OpenDialog* open = g_opening;
+    g_opening = nullptr;
+    SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(open));
+    if (open != nullptr) {
+        fillDialog(dialog, *open);
+    }
+    return TRUE;
+}
+
+// Once the dialog is being destroyed no swatch of it is painted again.
+void onDestroy(OpenDialog* open) {
+    if (open == nullptr) {
+        return;
+    }
+    for (HBRUSH& brush : open->brushes) {
+        deleteSwatchBrush(brush);
+    }
+}
+
+INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        return TRUE;
+        return onInitDialog(dialog);
     case WM_COMMAND:
-        for (WORD ok : kOkButtons) {
-            if (LOWORD(wParam) == ok) {
-                EndDialog(dialog, ok);
-            }
-        }
+        return onCommand(dialog, openDialogOf(dialog), wParam);
+    case WM_CTLCOLORBTN:
+        return onSwatchColour(openDialogOf(dialog), reinterpret_cast<HDC>(wParam),
+                              reinterpret_cast<HWND>(lParam));
+    case WM_DESTROY:
+        onDestroy(openDialogOf(dialog));
         return FALSE;
     default:
         return FALSE;
@@ -31,22 +215,41 @@ INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 } // namespace
 
-bool openOptionsDialog(HWND__* owner, uint32_t command) {
-    uint16_t id = optionsDialogTemplate(command, GetSystemMetrics(SM_CXSCREEN),
-                                        GetSystemMetrics(SM_CYSCREEN));
-    if (id == 0) {
+void pickColour(HWND dialog, int target, int category) {
+    CHOOSECOLORW choice{};
+    choice.lStructSize = sizeof choice;
+    choice.hwndOwner = dialog;
+    choice.rgbResult = targetColour(g_settings, target, g_item.darkText, category);
+    choice.lpCustColors = g_customColours;
+    choice.Flags = CC_RGBINIT;
+    if (ChooseColorW(&choice) == TRUE) {
+        storePickedColour(g_settings, target, choice.rgbResult, category);
+    }
+    InvalidateRect(dialog, nullptr, TRUE);
+}
+
+bool openOptionsDialog(HINSTANCE library, HWND owner, UINT command) {
+    const OptionsDialog* row = findOptionsDialog(command);
+    if (row == nullptr) {
         return false;
     }
-    HRSRC found = FindResourceW(g_library.instance, MAKEINTRESOURCEW(id), RT_DIALOG);
-    if (found == nullptr) {
-        return false;
-    }
-    HGLOBAL loaded = LoadResource(g_library.instance, found);
-    const auto* dialogTemplate =
+    const uint16_t id =
+        dialogTemplate(*row, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    HRSRC found = FindResourceW(library, MAKEINTRESOURCEW(id), RT_DIALOG);
+    HGLOBAL loaded = found != nullptr ? LoadResource(library, found) : nullptr;
+    const auto* resource =
         loaded != nullptr ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
-    if (dialogTemplate == nullptr) {
+    if (resource == nullptr) {
         return false;
     }
-    DialogBoxIndirectParamW(g_library.instance, dialogTemplate, owner, optionsDialogProc, 0);
+    // Numeric fields carry up-down controls, whose class must be there before the dialog.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&controls);
+    OpenDialog open;
+    open.row = row;
+    open.category = g_item.currentCategory;
+    g_opening = &open;
+    DialogBoxIndirectParamW(library, resource, owner, optionsDialogProc, 0);
+    g_opening = nullptr;
     return true;
 }

@@ -9,6 +9,8 @@
 //   --text dark|light  the theme's text colour (default dark: black text on a light background)
 //   --report FILE      append one line per event (loads, queries, backgrounds) to FILE
 //   --quit-after MS    close the host after MS milliseconds
+//   --command ID       once the shell is ready, send each item the menu command ID (an options
+//                      dialog opens as if chosen from the item's menu)
 #include "platform/today.h"
 
 #include <windows.h>
@@ -54,6 +56,7 @@ struct Host {
     UINT pollMs = 2000;
     UINT readyDelayMs = 500;
     UINT quitAfterMs = 0;
+    UINT command = 0;
     std::wstring reportPath;
     HANDLE shellReady = nullptr;
     std::vector<HostedItem> items;
@@ -315,6 +318,13 @@ LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             SetEvent(g_host.shellReady);
             report("ready");
             pollItems();
+            if (g_host.command != 0) {
+                for (const HostedItem& item : g_host.items) {
+                    if (item.listItem.hwndCustom != nullptr) {
+                        PostMessageW(item.listItem.hwndCustom, WM_COMMAND, g_host.command, 0);
+                    }
+                }
+            }
         } else if (wParam == kQuitTimer) {
             KillTimer(window, kQuitTimer);
             PostMessageW(window, WM_CLOSE, 0, 0);
@@ -358,6 +368,10 @@ bool parseOptions(int argc, wchar_t** argv) {
             if (!parseNumber(value, g_host.quitAfterMs)) {
                 return false;
             }
+        } else if (option == L"--command") {
+            if (!parseNumber(value, g_host.command) || g_host.command > 0xFFFF) {
+                return false;
+            }
         } else if (option == L"--text") {
             if (std::wcscmp(value, L"dark") == 0) {
                 g_host.theme = kDarkText;
@@ -383,7 +397,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (argv == nullptr || !parseOptions(argc, argv)) {
         MessageBoxW(nullptr,
                     L"usage: todayhost [--poll MS] [--ready-delay MS] [--text dark|light] "
-                    L"[--report FILE] [--quit-after MS]",
+                    L"[--report FILE] [--quit-after MS] [--command ID]",
                     L"todayhost", MB_OK | MB_ICONERROR);
         return 2;
     }

@@ -1,6 +1,49 @@
 #include "item/commands.h"
 
+#include "dialogs/dialog_table.h"
 #include "settings/day_marks.h"
+
+namespace {
+
+constexpr bool opensDialog(CommandAction action) {
+    return action == CommandAction::OptionsDialog || action == CommandAction::CategoryDialog;
+}
+
+// The dialog commands of the command table are exactly the commands of the dialog table, and a
+// category command's category is its place among the category dialog's commands.
+constexpr bool dialogCommandsAgree() {
+    std::size_t dialogCommands = 0;
+    for (const ItemCommand& command : kItemCommands) {
+        if (!opensDialog(command.action)) {
+            continue;
+        }
+        ++dialogCommands;
+        int rows = 0;
+        for (const OptionsDialog& dialog : kOptionsDialogs) {
+            for (std::size_t i = 0; i < dialog.commands.size(); ++i) {
+                if (dialog.commands[i] != command.id) {
+                    continue;
+                }
+                ++rows;
+                const bool category = command.action == CommandAction::CategoryDialog;
+                if (category && command.category != static_cast<int32_t>(i) + 1) {
+                    return false;
+                }
+            }
+        }
+        if (rows != 1) {
+            return false;
+        }
+    }
+    std::size_t tableCommands = 0;
+    for (const OptionsDialog& dialog : kOptionsDialogs) {
+        tableCommands += dialog.commands.size();
+    }
+    return dialogCommands == tableCommands;
+}
+static_assert(dialogCommandsAgree());
+
+} // namespace
 
 const ItemCommand* findItemCommand(uint32_t id) {
     for (const ItemCommand& command : kItemCommands) {
@@ -13,11 +56,11 @@ const ItemCommand* findItemCommand(uint32_t id) {
 
 uint16_t optionsDialogTemplate(uint32_t id, int screenWidth, int screenHeight) {
     const ItemCommand* command = findItemCommand(id);
-    if (command == nullptr || (command->action != CommandAction::OptionsDialog &&
-                               command->action != CommandAction::CategoryDialog)) {
+    const OptionsDialog* dialog = findOptionsDialog(id);
+    if (command == nullptr || !opensDialog(command->action) || dialog == nullptr) {
         return 0;
     }
-    return screenWidth < screenHeight ? command->portraitTemplate : command->landscapeTemplate;
+    return dialogTemplate(*dialog, screenWidth, screenHeight);
 }
 
 CommandPlan runItemCommand(ItemState& item, uint32_t id) {

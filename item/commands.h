@@ -2,6 +2,7 @@
 #pragma once
 
 #include "item/item_state.h"
+#include "resources/moonleaf_ids.h"
 
 #include <cstdint>
 
@@ -16,41 +17,38 @@ struct ItemCommand {
     uint16_t id;
     bool onTapMenu;
     CommandAction action;
-    int32_t category;          // 1-6 for the tag and category commands, otherwise 0
-    uint16_t portraitTemplate; // dialog templates, 0 for commands without a dialog
-    uint16_t landscapeTemplate;
+    int32_t category; // 1-6 for the tag and category commands, otherwise 0
 };
 
-// Every command identifier that does something; any other identifier does nothing.
+// Every command identifier that does something; any other identifier does nothing. The dialogs
+// that the dialog commands open, with their templates, are rows of kOptionsDialogs.
 inline constexpr ItemCommand kItemCommands[] = {
-    {40051, true, CommandAction::OptionsDialog, 0, 111, 529}, // months shown and font size
-    {40095, true, CommandAction::OptionsDialog, 0, 518, 528}, // calendar position
-    {40100, true, CommandAction::OptionsDialog, 0, 522, 523}, // display height
-    {40055, true, CommandAction::OptionsDialog, 0, 112, 513}, // language and holidays
-    {40053, true, CommandAction::OptionsDialog, 0, 502, 516}, // day colours
-    {40054, true, CommandAction::OptionsDialog, 0, 501, 509}, // day background
-    {40102, true, CommandAction::OptionsDialog, 0, 531, 532}, // linked scheduler
-    {40046, true, CommandAction::OptionsDialog, 0, 113, 514}, // miscellaneous
-    {40016, true, CommandAction::OptionsDialog, 0, 503, 508}, // about box
-    {40069, false, CommandAction::StartLabelsmith, 0, 0, 0},
-    {40070, false, CommandAction::ToggleDayMark, 1, 0, 0},
-    {40071, false, CommandAction::ToggleDayMark, 2, 0, 0},
-    {40072, false, CommandAction::ToggleDayMark, 3, 0, 0},
-    {40073, false, CommandAction::ToggleDayMark, 4, 0, 0},
-    {40074, false, CommandAction::ToggleDayMark, 5, 0, 0},
-    {40075, false, CommandAction::ToggleDayMark, 6, 0, 0},
-    {40077, false, CommandAction::CategoryDialog, 1, 505, 512},
-    {40079, false, CommandAction::CategoryDialog, 2, 505, 512},
-    {40081, false, CommandAction::CategoryDialog, 3, 505, 512},
-    {40083, false, CommandAction::CategoryDialog, 4, 505, 512},
-    {40085, false, CommandAction::CategoryDialog, 5, 505, 512},
-    {40087, false, CommandAction::CategoryDialog, 6, 505, 512},
-    {40089, false, CommandAction::OptionsDialog, 0, 506, 527}, // appointment marks
-    {40093, false, CommandAction::OptionsDialog, 0, 507, 515}, // past days
-    {40098, false, CommandAction::OptionsDialog, 0, 520, 526}, // appointment text position
+    {CMD_MONTHS_AND_FONT, true, CommandAction::OptionsDialog, 0},
+    {CMD_CALENDAR_POSITION, true, CommandAction::OptionsDialog, 0},
+    {CMD_DISPLAY_HEIGHT, true, CommandAction::OptionsDialog, 0},
+    {CMD_LANGUAGE_AND_HOLIDAYS, true, CommandAction::OptionsDialog, 0},
+    {CMD_DAY_COLOURS, true, CommandAction::OptionsDialog, 0},
+    {CMD_DAY_BACKGROUND, true, CommandAction::OptionsDialog, 0},
+    {CMD_LINKED_SCHEDULER, true, CommandAction::OptionsDialog, 0},
+    {CMD_MISCELLANEOUS, true, CommandAction::OptionsDialog, 0},
+    {CMD_ABOUT, true, CommandAction::OptionsDialog, 0},
+    {CMD_START_LABELSMITH, false, CommandAction::StartLabelsmith, 0},
+    {CMD_TAG_CATEGORY1, false, CommandAction::ToggleDayMark, 1},
+    {CMD_TAG_CATEGORY2, false, CommandAction::ToggleDayMark, 2},
+    {CMD_TAG_CATEGORY3, false, CommandAction::ToggleDayMark, 3},
+    {CMD_TAG_CATEGORY4, false, CommandAction::ToggleDayMark, 4},
+    {CMD_TAG_CATEGORY5, false, CommandAction::ToggleDayMark, 5},
+    {CMD_TAG_CATEGORY6, false, CommandAction::ToggleDayMark, 6},
+    {CMD_CATEGORY1, false, CommandAction::CategoryDialog, 1},
+    {CMD_CATEGORY2, false, CommandAction::CategoryDialog, 2},
+    {CMD_CATEGORY3, false, CommandAction::CategoryDialog, 3},
+    {CMD_CATEGORY4, false, CommandAction::CategoryDialog, 4},
+    {CMD_CATEGORY5, false, CommandAction::CategoryDialog, 5},
+    {CMD_CATEGORY6, false, CommandAction::CategoryDialog, 6},
+    {CMD_APPOINTMENT_MARKS, false, CommandAction::OptionsDialog, 0},
+    {CMD_PAST_DAYS, false, CommandAction::OptionsDialog, 0},
+    {CMD_APPOINTMENT_POSITION, false, CommandAction::OptionsDialog, 0},
 };
-
-constexpr uint16_t kCmdStartLabelsmith = 40069;
 
 // The command with this identifier, or null for an identifier that does nothing.
 const ItemCommand* findItemCommand(uint32_t id);
@@ -88,18 +86,18 @@ struct TapMenuItem {
 };
 
 inline constexpr TapMenuItem kTapMenu[] = {
-    {TapMenuKind::Entry, 40051, u"カレンダーの表示範囲&&フォント設定..."},
-    {TapMenuKind::Entry, 40095, u"カレンダーの表示位置設定..."},
-    {TapMenuKind::Entry, 40100, u"カレンダーの高さ設定..."},
-    {TapMenuKind::Entry, 40055, u"言語と祝日表示設定..."},
+    {TapMenuKind::Entry, CMD_MONTHS_AND_FONT, u"カレンダーの表示範囲&&フォント設定..."},
+    {TapMenuKind::Entry, CMD_CALENDAR_POSITION, u"カレンダーの表示位置設定..."},
+    {TapMenuKind::Entry, CMD_DISPLAY_HEIGHT, u"カレンダーの高さ設定..."},
+    {TapMenuKind::Entry, CMD_LANGUAGE_AND_HOLIDAYS, u"言語と祝日表示設定..."},
     {TapMenuKind::DayKindSubmenu, 0, u"平日・土・日・祝日設定"},
-    {TapMenuKind::Entry, 40102, u"連携する予定表設定..."},
-    {TapMenuKind::Entry, 40046, u"その他の設定..."},
+    {TapMenuKind::Entry, CMD_LINKED_SCHEDULER, u"連携する予定表設定..."},
+    {TapMenuKind::Entry, CMD_MISCELLANEOUS, u"その他の設定..."},
     {TapMenuKind::Separator, 0, nullptr},
-    {TapMenuKind::Entry, 40016, u"Moonleaf Basic について..."},
+    {TapMenuKind::Entry, CMD_ABOUT, u"Moonleaf Basic について..."},
 };
 
 inline constexpr TapMenuItem kDayKindSubmenu[] = {
-    {TapMenuKind::Entry, 40053, u"色設定..."},
-    {TapMenuKind::Entry, 40054, u"背景設定..."},
+    {TapMenuKind::Entry, CMD_DAY_COLOURS, u"色設定..."},
+    {TapMenuKind::Entry, CMD_DAY_BACKGROUND, u"背景設定..."},
 };

@@ -13,10 +13,6 @@
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "texts are UTF-16 on this platform");
 
-LibraryState g_library;
-Settings g_settings;
-ItemState g_item;
-
 namespace {
 
 HICON loadIcon(int id, int width, int height) {
@@ -107,8 +103,8 @@ void libraryAttach(HINSTANCE instance) {
     g_library.instance = instance;
 
     g_library.dayKindMenu = CreatePopupMenu();
-    AppendMenuW(g_library.dayKindMenu, MF_STRING, kCmdDayColours, L"色設定...");
-    AppendMenuW(g_library.dayKindMenu, MF_STRING, kCmdDayBackgrounds, L"背景設定...");
+    AppendMenuW(g_library.dayKindMenu, MF_STRING, CMD_DAY_COLOURS, L"色設定...");
+    AppendMenuW(g_library.dayKindMenu, MF_STRING, CMD_DAY_BACKGROUND, L"背景設定...");
 
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const ItemIconIds& ids = itemIconIds(screenWidth);
@@ -120,7 +116,7 @@ void libraryAttach(HINSTANCE instance) {
     g_library.nextIcon = loadIcon(ids.nextMonth, width, height);
     g_library.todayIcon = loadIcon(ids.todayDot, width, height);
 
-    if (LoadStringW(instance, kIdsClassName, g_library.className,
+    if (LoadStringW(instance, IDS_CLASS_NAME, g_library.className,
                     static_cast<int>(std::size(g_library.className))) == 0) {
         g_library.className[0] = L'\0';
     }
@@ -148,7 +144,7 @@ void libraryDetach() {
 
 extern "C" HWND APIENTRY InitializeCustomItem(TODAYLISTITEM*, HWND parent) {
     wchar_t className[64] = L"";
-    LoadStringW(g_library.instance, kIdsClassName, className,
+    LoadStringW(g_library.instance, IDS_CLASS_NAME, className,
                 static_cast<int>(std::size(className)));
     HWND window = CreateWindowExW(0, className, className, WS_VISIBLE | WS_CHILD,
                                   static_cast<int>(CW_USEDEFAULT), static_cast<int>(CW_USEDEFAULT),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "item/item_state.h"
+#include "resources/moonleaf_ids.h"
 
 // Icon resources of the navigation row, by screen class.
 struct ItemIconIds {
@@ -10,9 +11,10 @@ struct ItemIconIds {
     int nextMonth;
     int todayDot;
 };
-constexpr ItemIconIds kLargeScreenIcons = {101, 106, 108, 110};
-constexpr ItemIconIds kSmallScreenIcons = {115, 117, 118, 116};
-constexpr int kLogoIcon = 109;
+constexpr ItemIconIds kLargeScreenIcons = {IDI_CALENDAR_LARGE, IDI_PREVIOUS_LARGE, IDI_NEXT_LARGE,
+                                           IDI_TODAY_LARGE};
+constexpr ItemIconIds kSmallScreenIcons = {IDI_CALENDAR_SMALL, IDI_PREVIOUS_SMALL, IDI_NEXT_SMALL,
+                                           IDI_TODAY_SMALL};
 
 const ItemIconIds& itemIconIds(int screenWidth);
 // Side of the tap square of the calendar icon, by screen class.

@@ -1,7 +1,7 @@
 // Taps, the TapMenu and command dispatch of the item window.
 #include "item/menu_win32.h"
 
-#include "dialogs/options_dialog.h"
+#include "dialogs/options_dialog_win32.h"
 #include "item/commands.h"
 #include "item/item_win32.h"
 #include "item/month_view.h"
@@ -111,7 +111,7 @@ void handleItemCommand(HWND window, WPARAM wParam) {
     const CommandPlan plan = runItemCommand(g_item, LOWORD(wParam));
     switch (plan.step) {
     case CommandStep::OpenDialog:
-        openOptionsDialog(window, plan.command);
+        openOptionsDialog(g_library.instance, window, plan.command);
         break;
     case CommandStep::StartLabelsmith:
         startLabelsmith();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the README pictures: the item in the stand-in host on each device screen, in a dark
-# and a light theme side by side, written to docs/today-WIDTHxHEIGHT.png.
+# and a light theme side by side, written to docs/today-WIDTHxHEIGHT.png; and the options
+# dialogs, portrait on 240x320 beside landscape on 320x240, written to docs/dialogs/NAME.png
+# (the months dialog also on 480x640 at 192 dots per inch).
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,3 +16,28 @@ for config in 240x320@96 320x240@96 480x640@192 640x480@192; do
         "$top/docs/today-$screen.png"
     echo "$top/docs/today-$screen.png"
 done
+
+# labelsmith: the list of names on a small and a large screen, and the error screen of a start
+# without the launch code.
+for config in 240x320@96 480x640@192; do
+    "$top/scripts/labelsmith-shot.sh" "$build" "$config" "$top/docs/labelsmith-${config%@*}.png" 57
+done
+"$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/labelsmith-error.png"
+
+# The options dialogs, opened through the item's commands.
+dialogs=(months:40051 language:40055 miscellaneous:40046 day-background:40054
+    scheduler:40102 about:40016)
+mkdir -p "$top/docs/dialogs"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+for entry in "${dialogs[@]}"; do
+    name="${entry%%:*}" command="${entry#*:}"
+    "$top/scripts/dialog-shot.sh" "$build" 240x320@96 "$command" "$work/portrait.png" &
+    "$top/scripts/dialog-shot.sh" "$build" 320x240@96 "$command" "$work/landscape.png"
+    wait
+    convert "$work/portrait.png" "$work/landscape.png" -background white \
+        -splice 8x0 +append -chop 8x0 "$top/docs/dialogs/$name.png"
+    echo "$top/docs/dialogs/$name.png"
+done
+"$top/scripts/dialog-shot.sh" "$build" 480x640@192 40051 "$top/docs/dialogs/months-480x640.png"
+echo "$top/docs/dialogs/months-480x640.png"

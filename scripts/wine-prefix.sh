@@ -23,11 +23,14 @@ make_template() {
 
 make_screen() {
     local config="$1"
+    # A configuration may lie in a folder of its own (install/240x320@96 for a throwaway prefix).
     local size="${config%@*}" dpi="${config#*@}"
+    size="${size##*/}"
     case "$size" in *x*) ;; *) echo "wine-prefix: bad screen '$config' (WIDTHxHEIGHT@DPI)" >&2; exit 2 ;; esac
     local p="$root/$config"
     [ -f "$p/.moonleaf-ready" ] && return 0
     rm -rf "$p"
+    mkdir -p "$(dirname "$p")"
     cp -a "$root/template" "$p"
     rm -f "$p/.moonleaf-ready"
     export WINEPREFIX="$p"

@@ -161,18 +161,23 @@ void saveSettingsGroup(Settings& settings, SettingsGroup group) {
     regCloseKey(key);
 }
 
-void loadCategoryNames(Settings& settings) {
+void loadCategoryName(int index, char16_t (&name)[kCategoryNameCapacity]) {
+    RegKey key;
+    if (index < 0 || index >= kCategoryCount ||
+        regCreateKey(kCategoryKeyPaths[index], key) != RegStatus::Ok) {
+        return;
+    }
     std::vector<uint8_t> bytes;
+    const bool found = readWholeValue(key, kCategoryNameValues[index], bytes);
+    regCloseKey(key);
+    if (found) {
+        copyText(bytes, name, kCategoryNameCapacity);
+    }
+}
+
+void loadCategoryNames(Settings& settings) {
     for (int i = 0; i < kCategoryCount; ++i) {
-        RegKey key;
-        if (regCreateKey(kCategoryKeyPaths[i], key) != RegStatus::Ok) {
-            continue;
-        }
-        const bool found = readWholeValue(key, kCategoryNameValues[i], bytes);
-        regCloseKey(key);
-        if (found) {
-            copyText(bytes, settings.categories[i].name, kCategoryNameCapacity);
-        }
+        loadCategoryName(i, settings.categories[i].name);
     }
 }
 

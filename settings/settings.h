@@ -214,6 +214,10 @@ void loadSettingsGroup(Settings& settings, SettingsGroup group);
 // of the group whose stored type and bytes would change, closes the key. Write failures are
 // ignored.
 void saveSettingsGroup(Settings& settings, SettingsGroup group);
+// Reads the name of category index + 1 (cdayNname below customdateN, the key created when
+// missing) into name: the whole stored value, cut to its first 255 characters, the rest of the
+// buffer nulls. An absent or unreadable name leaves the buffer as it was.
+void loadCategoryName(int index, char16_t (&name)[kCategoryNameCapacity]);
 // Reads cday1name..cday6name from customdate1..customdate6; an absent name keeps the previous one.
 void loadCategoryNames(Settings& settings);
 // The loads of item creation: main, position, the category names, category, appointment,

@@ -3,6 +3,7 @@
 #include "calendar/ui_texts.h"
 #include "calendar/user_file.h"
 #include "settings/holiday_file.h"
+#include "tools/holiday_request.h"
 #include "tools/tool_commands.h"
 
 #include <cerrno>
@@ -169,14 +170,6 @@ void printReading(const char* path, const DecodedFile& file) {
     for (int32_t line : file.invalidLines) {
         std::printf("line %d: bytes that are not UTF-8, read as U+FFFD\n", line);
     }
-}
-
-int finishOutput(const CheckCommand& command) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fprintf(stderr, "moonleaf-tool %s: cannot write the output\n", command.name);
-        return 1;
-    }
-    return 0;
 }
 
 // --- check-fete ----------------------------------------------------------------------------
@@ -368,7 +361,7 @@ int runCheckFeteCommand(int argc, char** argv) {
     for (const HolidayDate& date : account.dates) {
         std::printf("%04d-%02d-%02d\n", date.year, date.month, date.day);
     }
-    return finishOutput(kCheckFete);
+    return finishOutput(kCheckFete.name, stdout);
 }
 
 int runCheckLangCommand(int argc, char** argv) {
@@ -393,5 +386,5 @@ int runCheckLangCommand(int argc, char** argv) {
         std::printf("texts:\n");
     }
     printTexts(texts);
-    return finishOutput(kCheckLang);
+    return finishOutput(kCheckLang.name, stdout);
 }

@@ -7,15 +7,18 @@
 namespace {
 
 void printUsage(FILE* out) {
-    std::fputs("usage: moonleaf-tool [--help] [--version] COMMAND [ARGS]\n"
-               "\n"
-               "commands:\n"
-               "  holidays     list the holidays of the built-in rules for a range of years\n"
-               "  check-fete   show what the item makes of a holiday file, word by word\n"
-               "  check-lang   show what the item makes of a language file, line by line\n"
-               "\n"
-               "Run 'moonleaf-tool COMMAND --help' for the arguments of a command.\n",
-               out);
+    std::fputs(
+        "usage: moonleaf-tool [--help] [--version] COMMAND [ARGS]\n"
+        "\n"
+        "commands:\n"
+        "  holidays     list the holidays of a range of years, under the built-in rules\n"
+        "               or the current law\n"
+        "  make-fete    write a holiday file of the current-law holidays of a range of years\n"
+        "  check-fete   show what the item makes of a holiday file, word by word\n"
+        "  check-lang   show what the item makes of a language file, line by line\n"
+        "\n"
+        "Run 'moonleaf-tool COMMAND --help' for the arguments of a command.\n",
+        out);
 }
 
 } // namespace
@@ -36,6 +39,9 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(command, "holidays") == 0) {
         return runHolidaysCommand(argc - 1, argv + 1);
+    }
+    if (std::strcmp(command, "make-fete") == 0) {
+        return runMakeFeteCommand(argc - 1, argv + 1);
     }
     if (std::strcmp(command, "check-fete") == 0) {
         return runCheckFeteCommand(argc - 1, argv + 1);

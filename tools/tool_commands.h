@@ -9,5 +9,6 @@ inline constexpr const char* kToolVersion = "moonleaf-tool 0.1";
 inline constexpr int kUsageError = 2;
 
 int runHolidaysCommand(int argc, char** argv);
+int runMakeFeteCommand(int argc, char** argv);
 int runCheckFeteCommand(int argc, char** argv);
 int runCheckLangCommand(int argc, char** argv);

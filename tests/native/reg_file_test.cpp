@@ -98,7 +98,7 @@ TEST(RegFile, ReadsTheEditorsUtf16Export) {
 
 // The shipped files: the Today entry, and the ready-made options of a first installation, which
 // must be exactly what the item itself would store for them.
-TEST(ShippedRegFiles, AFirstInstallationShowsThreeJapaneseMonths) {
+TEST(ShippedRegFiles, AFirstInstallationShowsThreeJapaneseMonthsOfTheFirstHolidayFile) {
     memoryRegistryReset();
     RegFile item = parseRegFile(readSource("resources/moonleaf-item.reg"));
     RegFile options = parseRegFile(readSource("resources/moonleaf-options.reg"));
@@ -114,7 +114,7 @@ TEST(ShippedRegFiles, AFirstInstallationShowsThreeJapaneseMonths) {
     Settings settings;
     loadAllSettingsAtCreation(settings);
     EXPECT_EQ(settings.uilang, 2);
-    EXPECT_EQ(settings.hdcountry, 2);
+    EXPECT_EQ(settings.hdcountry, HolidayCountryFile1);
     EXPECT_EQ(settings.fonts, 5);
     EXPECT_EQ(settings.nummondisp, 3);
     EXPECT_EQ(settings.link, 10);
@@ -143,6 +143,31 @@ TEST(ShippedRegFiles, AFirstInstallationShowsThreeJapaneseMonths) {
         EXPECT_EQ(saved->type, kRegSz);
         EXPECT_EQ(saved->bytes, bytes) << std::string(name.begin(), name.end());
     }
+}
+
+// On a screen narrower than 320 pixels the narrow file, imported after the options, changes the
+// number of months to two and nothing else.
+TEST(ShippedRegFiles, TheNarrowScreenVariantShowsTwoMonths) {
+    memoryRegistryReset();
+    RegFile options = parseRegFile(readSource("resources/moonleaf-options.reg"));
+    RegFile narrow = parseRegFile(readSource("resources/moonleaf-options-narrow.reg"));
+    ASSERT_TRUE(options.ok) << options.errorLine << ": " << options.error;
+    ASSERT_TRUE(narrow.ok) << narrow.errorLine << ": " << narrow.error;
+    ASSERT_EQ(narrow.keys.size(), 1u);
+    EXPECT_EQ(narrow.keys[0].path, options.keys[0].path);
+    ASSERT_EQ(narrow.keys[0].values.size(), 1u);
+    EXPECT_EQ(narrow.keys[0].values[0].name, u"nummondisp");
+    ASSERT_TRUE(applyRegFile(options));
+    Settings wide;
+    loadAllSettingsAtCreation(wide);
+    ASSERT_TRUE(applyRegFile(narrow));
+    Settings settings;
+    loadAllSettingsAtCreation(settings);
+    EXPECT_EQ(wide.nummondisp, 3);
+    EXPECT_EQ(settings.nummondisp, 2);
+    const MemoryValue* saved = memoryValue(kItemKey, u"nummondisp");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->bytes, (std::vector<uint8_t>{'2', 0}));
 }
 
 } // namespace

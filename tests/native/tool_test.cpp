@@ -1,3 +1,4 @@
+#include "settings/holiday_file.h"
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,16 @@
 #include <unistd.h>
 
 namespace {
+
+std::vector<std::string> splitListing(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 int countOf(const std::string& text, const std::string& piece) {
     int count = 0;
@@ -137,6 +148,27 @@ TEST(ToolHolidays, BadArgumentsAreErrorsWithoutOutput) {
         {{"holidays", "-x", "--country", "us", "2008"}},
         {{"holiday", "--country", "us", "2008"}},
         {{}},
+        // The rules: 2007 or current, and the years the current-law tables know.
+        {{"holidays", "--country", "jp", "--law", "2008", "2008"}},
+        {{"holidays", "--country", "jp", "--law", "Current", "2008"}},
+        {{"holidays", "--country", "jp", "--law=", "2008"}},
+        {{"holidays", "--country", "jp", "2008", "--law"}},
+        {{"holidays", "--country", "jp", "--law", "current", "--law", "2007", "2008"}},
+        {{"holidays", "--country", "jp", "--law", "current", "1999"}},
+        {{"holidays", "--country", "jp", "--law", "current", "2099", "2100"}},
+        {{"holidays", "--country", "us", "--law=current", "2101"}},
+        {{"holidays", "--country", "us", "--law=current", "1999", "2000"}},
+        {{"holidays", "--law", "current", "2008"}},
+        {{"make-fete"}},
+        {{"make-fete", "2008"}},
+        {{"make-fete", "--country", "fr", "2008"}},
+        {{"make-fete", "--country", "jp", "--law", "current", "2008"}},
+        {{"make-fete", "--country", "jp", "1999", "2008"}},
+        {{"make-fete", "--country", "jp", "2100"}},
+        {{"make-fete", "--country", "us", "2000", "2101"}},
+        {{"make-fete", "--country", "us", "2009", "2008"}},
+        {{"make-fete", "--country", "us", "2008", "2009", "2010"}},
+        {{"make-fete", "--country", "us", "x2008"}},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -165,9 +197,123 @@ TEST(ToolHolidays, FailedWriteIsAnError) {
     // Both when the output fills the buffer on the way and when only the last flush fails.
     for (const char* to : {"9999", "1"}) {
         ToolRun run = runTool({"holidays", "--country", "us", "1", to}, "/dev/full");
-        EXPECT_NE(run.status, 0) << to;
-        EXPECT_NE(run.status, -1) << to;
+        EXPECT_EQ(run.status, 1) << to;
         EXPECT_NE(run.err, "") << to;
+    }
+    for (const char* to : {"2100", "2000"}) {
+        ToolRun run = runTool({"make-fete", "--country", "us", "2000", to}, "/dev/full");
+        EXPECT_EQ(run.status, 1) << to;
+        EXPECT_NE(run.err, "") << to;
+    }
+}
+
+TEST(ToolHolidays, TheLawChoosesTheRules) {
+    // 2007, the default, is the item's built-in listing; current is the law of each year.
+    ToolRun builtIn = runTool({"holidays", "--country", "jp", "2026"});
+    EXPECT_EQ(runTool({"holidays", "--country", "jp", "--law", "2007", "2026"}).out, builtIn.out);
+    EXPECT_EQ(runTool({"holidays", "--law=2007", "--country", "jp", "2026"}).out, builtIn.out);
+    EXPECT_NE(countOf(builtIn.out, "2026-12-23\tThe Emperor's Birthday\n"), 0);
+    ToolRun current = runTool({"holidays", "--country", "jp", "--law", "current", "2026"});
+    EXPECT_EQ(current.status, 0);
+    EXPECT_EQ(current.err, "");
+    EXPECT_EQ(countOf(current.out, "2026-12-23"), 0);
+    EXPECT_EQ(countOf(current.out, "2026-02-23\tThe Emperor's Birthday\n"), 1);
+    EXPECT_EQ(countOf(current.out, "2026-09-22\tCitizens' Holiday\n"), 1);
+    EXPECT_EQ(countOf(current.out, "\n"), 18);
+    // Two holidays of one day share its line.
+    ToolRun us = runTool({"holidays", "--country=us", "--law=current", "2013"});
+    EXPECT_EQ(countOf(us.out, "2013-01-21\tBirthday of Martin Luther King, Jr. and Inauguration "
+                              "Day\n"),
+              1);
+    EXPECT_EQ(countOf(us.out, "2013-01-21"), 1);
+    // The whole ranges of the tables.
+    EXPECT_EQ(runTool({"holidays", "--country", "jp", "--law", "current", "2000", "2099"}).status,
+              0);
+    ToolRun usEnd = runTool({"holidays", "--country", "us", "--law", "current", "2100"});
+    EXPECT_EQ(usEnd.status, 0);
+    EXPECT_NE(countOf(usEnd.out, "2100-12-31\tNew Year's Day (observed)\n"), 0);
+}
+
+// The dates of a listing, in its order.
+std::vector<HolidayDate> listedDates(const std::string& listing) {
+    std::vector<HolidayDate> dates;
+    for (const std::string& line : splitListing(listing)) {
+        HolidayDate date;
+        EXPECT_EQ(std::sscanf(line.c_str(), "%d-%d-%d", &date.year, &date.month, &date.day), 3)
+            << line;
+        dates.push_back(date);
+    }
+    return dates;
+}
+
+struct WordCounts {
+    int formatWords = 0;
+    int badDates = 0;
+    int dates = 0;
+    int32_t lastFormat = 0;
+};
+
+TEST(ToolMakeFete, TheItemsReaderReadsBackExactlyTheListing) {
+    struct Case {
+        const char* country;
+        const char* from;
+        const char* to;
+    } cases[] = {{"jp", "2018", "2022"}, {"us", "2020", "2025"}, {"jp", "2099", "2099"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.country << " " << c.from << "-" << c.to);
+        ToolRun listing =
+            runTool({"holidays", "--country", c.country, "--law", "current", c.from, c.to});
+        ToolRun file = runTool({"make-fete", "--country", c.country, c.from, c.to});
+        ASSERT_EQ(file.status, 0);
+        EXPECT_EQ(file.err, "");
+        const std::vector<HolidayDate> dates = listedDates(listing.out);
+        ASSERT_FALSE(dates.empty());
+        EXPECT_EQ(holidayFileDates(file.out), dates);
+        // Word by word: one format word, then the dates, and no word that the reader takes for a
+        // date and rejects.
+        std::u16string text(file.out.begin(), file.out.end());
+        WordCounts counts;
+        scanHolidayText(
+            text,
+            [](void* context, const HolidayWord& word) {
+                auto& n = *static_cast<WordCounts*>(context);
+                n.formatWords += word.kind == HolidayWordKind::Format ? 1 : 0;
+                n.badDates += word.kind == HolidayWordKind::BadDate ? 1 : 0;
+                n.dates += word.kind == HolidayWordKind::Date ? 1 : 0;
+                n.lastFormat = word.format;
+            },
+            &counts);
+        EXPECT_EQ(counts.formatWords, 1);
+        EXPECT_EQ(counts.badDates, 0);
+        EXPECT_EQ(counts.dates, static_cast<int>(dates.size()));
+        EXPECT_EQ(counts.lastFormat, DateFormatYearMonthDay);
+        // One line per listed day, with the listing's names after the date.
+        for (const std::string& line : splitListing(listing.out)) {
+            const std::string date = line.substr(0, 10);
+            const std::string names = line.substr(11);
+            EXPECT_EQ(countOf(file.out, date + " // " + names + "\r\n"), 1) << line;
+        }
+    }
+}
+
+TEST(ToolMakeFete, TheShippedFilesAreWhatTheToolMakes) {
+    // make holiday-files writes them for every year the tables know.
+    struct Case {
+        const char* country;
+        const char* from;
+        const char* to;
+    } cases[] = {{"jp", "2000", "2099"}, {"us", "2000", "2100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country);
+        std::ifstream shipped(std::string(MOONLEAF_SOURCE_DIR) + "/resources/holidays/fete-" +
+                                  c.country + ".txt",
+                              std::ios::binary);
+        ASSERT_TRUE(shipped.is_open());
+        std::stringstream bytes;
+        bytes << shipped.rdbuf();
+        ToolRun made = runTool({"make-fete", "--country", c.country, c.from, c.to});
+        ASSERT_EQ(made.status, 0);
+        EXPECT_TRUE(bytes.str() == made.out) << "remake it with make holiday-files";
     }
 }
 
@@ -183,6 +329,9 @@ TEST(Tool, HelpAndVersion) {
         {{"holidays", "-h"}, "usage: moonleaf-tool holidays "},
         {{"holidays", "--country", "us", "--help"}, "usage: moonleaf-tool holidays "},
         {{"holidays", "--version"}, "moonleaf-tool "},
+        {{"make-fete", "--help"}, "usage: moonleaf-tool make-fete "},
+        {{"make-fete", "--country", "jp", "-h"}, "usage: moonleaf-tool make-fete "},
+        {{"make-fete", "--version"}, "moonleaf-tool "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.args.begin());
@@ -194,6 +343,8 @@ TEST(Tool, HelpAndVersion) {
     }
     EXPECT_NE(countOf(runTool({"--help"}).out, "holidays"), 0);
     EXPECT_NE(countOf(runTool({"holidays", "--help"}).out, "--country us|jp"), 0);
+    EXPECT_NE(countOf(runTool({"holidays", "--help"}).out, "--law 2007|current"), 0);
+    EXPECT_NE(countOf(runTool({"--help"}).out, "make-fete"), 0);
     EXPECT_EQ(runTool({"--version"}).out, runTool({"holidays", "--version"}).out);
 }
 

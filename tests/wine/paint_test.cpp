@@ -102,19 +102,6 @@ struct CellBox {
     int x, y; // the day number's origin
 };
 
-// The pixels of a rectangle of the window, row by row.
-std::vector<COLORREF> pixels(HWND window, int left, int top, int right, int bottom) {
-    std::vector<COLORREF> out;
-    HDC dc = GetDC(window);
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            out.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
-        }
-    }
-    ReleaseDC(window, dc);
-    return out;
-}
-
 int countOf(const std::vector<COLORREF>& px, COLORREF colour) {
     int n = 0;
     for (COLORREF p : px) {
@@ -190,7 +177,8 @@ class ScreenPaint : public ::testing::Test {
     }
     // Every pixel inside the square of a day (the square's pen included).
     std::vector<COLORREF> squareOf(const CellBox& c) const {
-        return pixels(window, c.x - 1, c.y + 1, c.x + screen->digitWidth + 3, c.y + lineHeight);
+        return windowPixels(window, c.x - 1, c.y + 1, c.x + screen->digitWidth + 3,
+                            c.y + lineHeight);
     }
     // The square covers its whole box: the number is drawn over it, the host's grey is gone.
     void expectShape(const CellBox& c, COLORREF colour, const char* what) const {
@@ -246,11 +234,12 @@ TEST_F(ScreenPaint, TextIsDrawnTransparentlyOverTheHostsBackground) {
     EXPECT_GE(countOf(box, kWatermark), static_cast<int>(box.size()) / 3);
     EXPECT_EQ(countOf(box, RGB(0xFF, 0xFF, 0xFF)), 0) << "no opaque text background";
     // Left of the grid and below the last row nothing is drawn.
-    const std::vector<COLORREF> margin = pixels(window, 0, 40, screen->gridLeft - 4, 60);
+    const std::vector<COLORREF> margin = windowPixels(window, 0, 40, screen->gridLeft - 4, 60);
     EXPECT_EQ(countOf(margin, kWatermark), static_cast<int>(margin.size()));
     const int belowGrid = 23 + 8 * (lineHeight + 2);
     ASSERT_LT(belowGrid + 4, kItemHeight);
-    const std::vector<COLORREF> below = pixels(window, 0, belowGrid, itemWidth(), belowGrid + 4);
+    const std::vector<COLORREF> below =
+        windowPixels(window, 0, belowGrid, itemWidth(), belowGrid + 4);
     EXPECT_EQ(countOf(below, kWatermark), static_cast<int>(below.size()));
 }
 
@@ -259,22 +248,22 @@ TEST_F(ScreenPaint, NavigationIconsAreTransparentOutsideTheirVisiblePart) {
     ASSERT_FALSE(HasFailure());
     const int side = screen->iconSide;
     // The calendar sheet at (2, 0) covers almost its whole square.
-    const std::vector<COLORREF> calendar = pixels(window, 2, 0, 2 + side, side);
+    const std::vector<COLORREF> calendar = windowPixels(window, 2, 0, 2 + side, side);
     EXPECT_LE(countOf(calendar, kWatermark), static_cast<int>(calendar.size()) / 4);
     // The today dot and the previous arrow show in their visible part (16 high)...
     const std::vector<COLORREF> dot =
-        pixels(window, screen->todayDotX + 4, 5 + 4, screen->todayDotX + 12, 5 + 12);
+        windowPixels(window, screen->todayDotX + 4, 5 + 4, screen->todayDotX + 12, 5 + 12);
     EXPECT_EQ(countOf(dot, kWatermark), 0);
     const std::vector<COLORREF> arrow =
-        pixels(window, screen->previousArrowX, 5 + 6, screen->previousArrowX + 14, 5 + 10);
+        windowPixels(window, screen->previousArrowX, 5 + 6, screen->previousArrowX + 14, 5 + 10);
     EXPECT_LE(countOf(arrow, kWatermark), static_cast<int>(arrow.size()) / 2);
     // ...and nothing below it in a large image, where the grid's header starts.
     if (side == 32) {
-        const std::vector<COLORREF> under =
-            pixels(window, screen->previousArrowX, 5 + 16, screen->previousArrowX + 32, 5 + 18);
+        const std::vector<COLORREF> under = windowPixels(window, screen->previousArrowX, 5 + 16,
+                                                         screen->previousArrowX + 32, 5 + 18);
         EXPECT_EQ(countOf(under, kWatermark), static_cast<int>(under.size()));
         const std::vector<COLORREF> right =
-            pixels(window, screen->todayDotX + 18, 5, screen->todayDotX + 28, 5 + 16);
+            windowPixels(window, screen->todayDotX + 18, 5, screen->todayDotX + 28, 5 + 16);
         EXPECT_EQ(countOf(right, kWatermark), static_cast<int>(right.size()));
     }
 }

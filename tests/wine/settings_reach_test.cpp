@@ -1,25 +1,12 @@
 // Options written into the real registry reach the item: at its creation, and later through a
 // group load followed by a pending refresh, as an options dialog does it.
+#include "dialog_driver.h"
 #include "item/item_win32.h"
 #include "wine_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
-
 namespace {
-
-void writeText(const wchar_t* name, const wchar_t* text) {
-    writeItemText(name, text);
-}
-
-void writeNumber(const wchar_t* name, DWORD value) {
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0, nullptr,
-                    0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-}
 
 struct StoredCase {
     const char* what;
@@ -30,23 +17,23 @@ struct StoredCase {
 const StoredCase kStored[] = {
     {"custom height",
      [] {
-         writeText(L"heighttype", L"2");
-         writeNumber(L"heightvalue", 123);
+         storeItemText(L"heighttype", L"2");
+         storeItemNumber(L"heightvalue", 123);
      },
      123},
     {"true VGA with font 8 uses the row for 11",
      [] {
-         writeText(L"realvga", L"10");
-         writeText(L"fonts", L"8");
+         storeItemText(L"realvga", L"10");
+         storeItemText(L"fonts", L"8");
      },
      8 * 18 + 42},
     {"no icons: 18 pixels less",
      [] {
-         writeText(L"jiconoff", L"10");
-         writeText(L"ciconoff", L"10");
+         storeItemText(L"jiconoff", L"10");
+         storeItemText(L"ciconoff", L"10");
      },
      170 - 18},
-    {"only the move icons off keeps the icon row", [] { writeText(L"jiconoff", L"10"); }, 170},
+    {"only the move icons off keeps the icon row", [] { storeItemText(L"jiconoff", L"10"); }, 170},
 };
 
 TEST(StoredSettings, ReachTheFirstRefreshQuery) {
@@ -79,8 +66,8 @@ TEST(StoredSettings, AHeightWrittenLaterReachesTheHostOnceARefreshIsPending) {
     EXPECT_EQ(query(), TRUE);
     EXPECT_EQ(listItem.cyp, 170u);
 
-    writeText(L"heighttype", L"2");
-    writeNumber(L"heightvalue", 123);
+    storeItemText(L"heighttype", L"2");
+    storeItemNumber(L"heightvalue", 123);
     EXPECT_EQ(query(), FALSE); // the item reads its options only when asked to
     loadSettingsGroup(g_settings, SettingsGroup::Height);
     g_item.refreshPending = true;

@@ -1,7 +1,7 @@
 // Taps, the TapMenu and the commands of the item window, end to end in this process: the shell
 // library's item in a recording host, taps and commands sent as messages, the programs that the
 // item starts replaced by stand-ins that record their command lines.
-#include "dialogs/options_dialog.h"
+#include "dialogs/options_dialog_win32.h"
 #include "item/item_win32.h"
 #include "labelsmith/launch_code.h"
 #include "wine_support.h"
@@ -674,8 +674,8 @@ TEST_F(ItemTaps, AnUnknownCommandChangesNothing) {
                             L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate1\\200812", 0,
                             KEY_READ, &key),
               ERROR_SUCCESS);
-    EXPECT_FALSE(openOptionsDialog(window, 40042));
-    EXPECT_FALSE(openOptionsDialog(window, 40069));
+    EXPECT_FALSE(openOptionsDialog(g_library.instance, window, 40042));
+    EXPECT_FALSE(openOptionsDialog(g_library.instance, window, 40069));
 }
 
 } // namespace

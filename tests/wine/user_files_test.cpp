@@ -46,19 +46,6 @@ void writeUserFile(const wchar_t* name, const std::string& bytes) {
     std::ofstream((itemFolder() + L"\\" + name).c_str(), std::ios::binary) << bytes;
 }
 
-// The pixels of a rectangle of the window, row by row.
-std::vector<COLORREF> pixels(HWND window, int left, int top, int right, int bottom) {
-    std::vector<COLORREF> out;
-    HDC dc = GetDC(window);
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            out.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
-        }
-    }
-    ReleaseDC(window, dc);
-    return out;
-}
-
 int countOf(const std::vector<COLORREF>& px, COLORREF colour) {
     int n = 0;
     for (COLORREF p : px) {
@@ -123,8 +110,8 @@ class UserFiles : public ::testing::Test {
         for (const DayCell& cell : g_item.cells) {
             if (cell.day == day) {
                 const ItemLayout& l = g_item.layout;
-                return pixels(window, cell.x - 1, cell.y + 1, cell.x + l.digitWidth + 3,
-                              cell.y + l.lineHeight);
+                return windowPixels(window, cell.x - 1, cell.y + 1, cell.x + l.digitWidth + 3,
+                                    cell.y + l.lineHeight);
             }
         }
         ADD_FAILURE() << "day " << day << " was not painted";
@@ -171,7 +158,7 @@ void inkedColumns(HWND window, int top, int bottom, int& first, int& last) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     first = -1;
     last = -1;
-    const std::vector<COLORREF> row = pixels(window, 0, top, width, bottom);
+    const std::vector<COLORREF> row = windowPixels(window, 0, top, width, bottom);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < bottom - top; ++y) {
             if (row[static_cast<size_t>(y * width + x)] != kWatermark) {

@@ -199,6 +199,18 @@ bool onScreen(int width, int height, int dpi) {
            dpi == screenDpi;
 }
 
+std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom) {
+    std::vector<COLORREF> out;
+    HDC dc = GetDC(window);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            out.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
+        }
+    }
+    ReleaseDC(window, dc);
+    return out;
+}
+
 void pumpMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -73,5 +73,8 @@ template <typename Row, size_t N> const Row* rowForThisScreen(const Row (&rows)[
     return nullptr;
 }
 
+// The pixels of a rectangle of the window, row by row, without their top byte.
+std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom);
+
 // Dispatches the thread's pending messages.
 void pumpMessages();

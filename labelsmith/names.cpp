@@ -1,0 +1,39 @@
+#include "labelsmith/names.h"
+
+#include "settings/registry.h"
+#include "settings/value_table.h"
+
+#include <cstdint>
+
+void readCategoryNames(CategoryNames& names) {
+    for (int i = 0; i < kCategoryCount; ++i) {
+        loadCategoryName(i, names.name[i]);
+    }
+}
+
+bool storeCategoryName(CategoryNames& names, int index) {
+    if (index < 0 || index >= kCategoryCount) {
+        return false;
+    }
+    char16_t(&name)[kCategoryNameCapacity] = names.name[index];
+    bool ended = false;
+    for (int i = 0; i < kCategoryNameCapacity; ++i) {
+        ended = ended || name[i] == u'\0' || i == kCategoryNameCapacity - 1;
+        if (ended) {
+            name[i] = u'\0';
+        }
+    }
+    uint8_t bytes[2 * kCategoryNameCapacity];
+    for (int i = 0; i < kCategoryNameCapacity; ++i) {
+        bytes[2 * i] = static_cast<uint8_t>(name[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8_t>(name[i] >> 8);
+    }
+    RegKey key;
+    if (regCreateKey(kCategoryKeyPaths[index], key) != RegStatus::Ok) {
+        return false;
+    }
+    const RegStatus written =
+        regSetValue(key, kCategoryNameValues[index], kRegSz, bytes, sizeof bytes);
+    regCloseKey(key);
+    return written == RegStatus::Ok;
+}

@@ -1,0 +1,218 @@
+/* The item library's resource identifiers: strings, icons, commands, dialog templates and the
+   controls of each options dialog. Plain defines, read by the .rc scripts and by the core
+   tables alike, so that no number is written twice. Several controls of different dialogs share
+   a number; each name belongs to one dialog. */
+#pragma once
+
+/* Strings. */
+#define IDS_CLASS_NAME 1
+
+/* Icons: the large set (32 x 32 images), the small set (16 x 16) and the logo of the about box. */
+#define IDI_CALENDAR_LARGE 101
+#define IDI_PREVIOUS_LARGE 106
+#define IDI_NEXT_LARGE 108
+#define IDI_LOGO 109
+#define IDI_TODAY_LARGE 110
+#define IDI_CALENDAR_SMALL 115
+#define IDI_TODAY_SMALL 116
+#define IDI_PREVIOUS_SMALL 117
+#define IDI_NEXT_SMALL 118
+
+/* Commands of the item window. */
+#define CMD_ABOUT 40016
+#define CMD_MISCELLANEOUS 40046
+#define CMD_MONTHS_AND_FONT 40051
+#define CMD_DAY_COLOURS 40053
+#define CMD_DAY_BACKGROUND 40054
+#define CMD_LANGUAGE_AND_HOLIDAYS 40055
+#define CMD_START_LABELSMITH 40069
+#define CMD_TAG_CATEGORY1 40070
+#define CMD_TAG_CATEGORY2 40071
+#define CMD_TAG_CATEGORY3 40072
+#define CMD_TAG_CATEGORY4 40073
+#define CMD_TAG_CATEGORY5 40074
+#define CMD_TAG_CATEGORY6 40075
+#define CMD_CATEGORY1 40077
+#define CMD_CATEGORY2 40079
+#define CMD_CATEGORY3 40081
+#define CMD_CATEGORY4 40083
+#define CMD_CATEGORY5 40085
+#define CMD_CATEGORY6 40087
+#define CMD_APPOINTMENT_MARKS 40089
+#define CMD_PAST_DAYS 40093
+#define CMD_CALENDAR_POSITION 40095
+#define CMD_APPOINTMENT_POSITION 40098
+#define CMD_DISPLAY_HEIGHT 40100
+#define CMD_LINKED_SCHEDULER 40102
+
+/* Dialog templates, portrait and landscape. */
+#define IDD_MONTHS_PORTRAIT 111
+#define IDD_MONTHS_LANDSCAPE 529
+#define IDD_LANGUAGE_PORTRAIT 112
+#define IDD_LANGUAGE_LANDSCAPE 513
+#define IDD_MISCELLANEOUS_PORTRAIT 113
+#define IDD_MISCELLANEOUS_LANDSCAPE 514
+#define IDD_DAY_BACKGROUND_PORTRAIT 501
+#define IDD_DAY_BACKGROUND_LANDSCAPE 509
+#define IDD_SCHEDULER_PORTRAIT 531
+#define IDD_SCHEDULER_LANDSCAPE 532
+#define IDD_ABOUT_PORTRAIT 503
+#define IDD_ABOUT_LANDSCAPE 508
+#define IDD_DAY_COLOURS_PORTRAIT 502
+#define IDD_DAY_COLOURS_LANDSCAPE 516
+#define IDD_CATEGORY_PORTRAIT 505
+#define IDD_CATEGORY_LANDSCAPE 512
+#define IDD_APPOINTMENT_PORTRAIT 506
+#define IDD_APPOINTMENT_LANDSCAPE 527
+#define IDD_PAST_DAYS_PORTRAIT 507
+#define IDD_PAST_DAYS_LANDSCAPE 515
+#define IDD_POSITION_PORTRAIT 518
+#define IDD_POSITION_LANDSCAPE 528
+#define IDD_APPOINTMENT_POSITION_PORTRAIT 520
+#define IDD_APPOINTMENT_POSITION_LANDSCAPE 526
+#define IDD_HEIGHT_PORTRAIT 522
+#define IDD_HEIGHT_LANDSCAPE 523
+
+/* The OK buttons: 1035 in most dialogs, 1041 in those where 1035 is taken or was never used. */
+#define IDC_OK 1035
+#define IDC_OK2 1041
+
+/* Months shown and font size. */
+#define IDC_MONTHS_1 1002
+#define IDC_MONTHS_2 1003
+#define IDC_MONTHS_3 1004
+#define IDC_FONT_5 1009
+#define IDC_FONT_6 1010
+#define IDC_FONT_7 1011
+#define IDC_FONT_8 1012
+
+/* Language and holidays. */
+#define IDC_UI_ENGLISH 1000
+#define IDC_UI_JAPANESE 1001
+#define IDC_UI_FILE 1002
+#define IDC_HOLIDAYS_US 1032
+#define IDC_HOLIDAYS_JAPAN 1033
+#define IDC_HOLIDAYS_NONE 1034
+#define IDC_HOLIDAYS_FILE1 1036
+#define IDC_HOLIDAYS_FILE2 1037
+#define IDC_HOLIDAYS_FILE3 1038
+
+/* Miscellaneous. */
+#define IDC_MISC_TAP_OPENS 1009
+#define IDC_MISC_NO_CALENDAR_ICON 1010
+#define IDC_MISC_NO_MOVE_ICONS 1011
+#define IDC_MISC_REAL_VGA 1012
+#define IDC_MISC_MONDAY_FIRST 1013
+#define IDC_MISC_FROM_LAST_MONTH 1014
+
+/* Day background. */
+#define IDC_BG_OFF_WEEKENDS 1010
+#define IDC_BG_OFF_HOLIDAYS 1011
+#define IDC_BG_OFF_TODAY 1012
+#define IDC_BG_CIRCLE 1013
+#define IDC_BG_ROUNDED 1014
+#define IDC_BG_SQUARE 1015
+#define IDC_BG_BRUSH 1016
+
+/* Linked scheduler. */
+#define IDC_SCHED_CALENDAR 1034
+#define IDC_SCHED_OFFISNAIL 1097
+#define IDC_SCHED_OFFISNAIL_PLUS 1098
+#define IDC_SCHED_SAISUKE 1100
+
+/* About. */
+#define IDC_ABOUT_EMPTY_LOWER 1064
+#define IDC_ABOUT_EMPTY_UPPER 1065
+
+/* Day colours: swatches, their change buttons and the reset. */
+#define IDC_DC_WEEKDAY_CHANGE 1014
+#define IDC_DC_SATURDAY_CHANGE 1015
+#define IDC_DC_SUNDAY_CHANGE 1016
+#define IDC_DC_HOLIDAY_CHANGE 1017
+#define IDC_DC_TODAY_CHANGE 1018
+#define IDC_DC_SATURDAY_BG_CHANGE 1019
+#define IDC_DC_SUNDAY_BG_CHANGE 1020
+#define IDC_DC_HOLIDAY_BG_CHANGE 1021
+#define IDC_DC_HEADER_CHANGE 1022
+#define IDC_DC_TODAY_BG_CHANGE 1023
+#define IDC_DC_RESET 1024
+#define IDC_DC_WEEKDAY 1030
+#define IDC_DC_TODAY 1031
+#define IDC_DC_SATURDAY 1032
+#define IDC_DC_SUNDAY 1033
+#define IDC_DC_HOLIDAY 1034
+#define IDC_DC_TODAY_BG 1035
+#define IDC_DC_SATURDAY_BG 1036
+#define IDC_DC_SUNDAY_BG 1037
+#define IDC_DC_HOLIDAY_BG 1038
+#define IDC_DC_HEADER 1039
+
+/* Custom-day category. */
+#define IDC_CAT_TEXT_CHANGE 1018
+#define IDC_CAT_BG_CHANGE 1023
+#define IDC_CAT_CIRCLE 1044
+#define IDC_CAT_SQUARE 1045
+#define IDC_CAT_ROUNDED 1046
+#define IDC_CAT_BRUSH 1047
+#define IDC_CAT_NO_BG 1048
+#define IDC_CAT_TEXT 1049
+#define IDC_CAT_NAME 1050
+#define IDC_CAT_BG 1051
+#define IDC_CAT_KEEP_TEXT 1052
+#define IDC_CAT_IN_MENU 1053
+
+/* Appointment marks. */
+#define IDC_APP_TAP_OPENS 1034
+#define IDC_APP_MARK_DAYS 1054
+#define IDC_APP_MARK 1055
+#define IDC_APP_MARK_CHANGE 1056
+#define IDC_APP_TEXT 1059
+#define IDC_APP_TEXT_CHANGE 1060
+#define IDC_APP_TAP_SHOWS 1066
+#define IDC_APP_TAP_NOTHING 1072
+#define IDC_APP_HEADER 1092
+#define IDC_APP_HEADER_CHANGE 1093
+#define IDC_APP_FORMAT_DMY 1094
+#define IDC_APP_FORMAT_YMD 1095
+#define IDC_APP_FORMAT_MDY 1096
+
+/* Past days. */
+#define IDC_PAST_MARK 1057
+#define IDC_PAST_PEN_1 1058
+#define IDC_PAST_PEN_2 1059
+#define IDC_PAST_PEN_3 1060
+#define IDC_PAST_COLOUR 1061
+#define IDC_PAST_CHANGE 1062
+#define IDC_PAST_TITLE 1063
+
+/* Calendar position: edit 1080 + i pairs with up-down 1084 + i. */
+#define IDC_POS_LEFT 1006
+#define IDC_POS_CENTRE 1007
+#define IDC_POS_RIGHT 1008
+#define IDC_POS_CUSTOM_X 1009
+#define IDC_POS_TOP 1010
+#define IDC_POS_CUSTOM_Y 1011
+#define IDC_POS_XV 1080
+#define IDC_POS_YV 1081
+#define IDC_POS_XH 1082
+#define IDC_POS_YH 1083
+#define IDC_POS_XV_UPDOWN 1084
+#define IDC_POS_YV_UPDOWN 1085
+#define IDC_POS_XH_UPDOWN 1086
+#define IDC_POS_YH_UPDOWN 1087
+
+/* Appointment text position. */
+#define IDC_APPPOS_XV 1069
+#define IDC_APPPOS_YV 1070
+#define IDC_APPPOS_XH 1073
+#define IDC_APPPOS_YH 1074
+#define IDC_APPPOS_XV_UPDOWN 1076
+#define IDC_APPPOS_XH_UPDOWN 1077
+#define IDC_APPPOS_YV_UPDOWN 1078
+#define IDC_APPPOS_YH_UPDOWN 1079
+
+/* Display height. */
+#define IDC_HEIGHT_VALUE 1088
+#define IDC_HEIGHT_UPDOWN 1089
+#define IDC_HEIGHT_DEFAULT 1090
+#define IDC_HEIGHT_CUSTOM 1091

@@ -1,0 +1,54 @@
+// Driving the item's real options dialogs from a test: the item window of the shell library in a
+// recording host, a command sent to it, the dialog found on this thread while its modal loop
+// runs, its controls read and set, OK pressed, and the item key read back.
+#pragma once
+
+#include "wine_support.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// The item of this process's shell library in a recording host, with the shell's ready event set
+// so that refresh queries are answered. The item key is removed before and after.
+struct DialogItem {
+    RecordingHost host;
+    HWND window = nullptr;
+    HANDLE ready = nullptr;
+    TODAYLISTITEM listItem{};
+};
+bool openDialogItem(DialogItem& item);
+void closeDialogItem(DialogItem& item);
+// The host's refresh query with the item's list entry.
+LRESULT queryItemRefresh(DialogItem& item);
+
+// Sends the command to the item window. While the dialog it opens runs, `drive` is called once
+// on this thread with the dialog window; it may read and set controls and press OK. False when no
+// dialog opened. A dialog still open afterwards is a test failure; the driver closes it without
+// OK, so that a failing test never hangs.
+bool driveDialog(HWND itemWindow, WORD command, const std::function<void(HWND dialog)>& drive);
+
+// The same, step by step, for dialogs that open dialogs of their own (the colour picker): `step`
+// is called on every tick of whichever modal loop runs, with the options dialog and the topmost
+// dialog of this thread (the picker while it is open), until it answers true. A button that
+// opens a nested dialog must be posted (PostMessage of BM_CLICK), not sent, so that the step
+// returns and the next tick finds the nested dialog.
+bool driveDialogSteps(HWND itemWindow, WORD command,
+                      const std::function<bool(HWND dialog, HWND topmost)>& step);
+
+// A button clicked as the stylus would (BM_CLICK).
+void clickControl(HWND dialog, int id);
+// Whether a radio or check box shows checked.
+bool controlChecked(HWND dialog, int id);
+// Clicks whichever OK button the dialog has (1035 or 1041).
+void pressOk(HWND dialog);
+// Whether the dialog's client area measures cx x cy dialog units.
+bool hasTemplateSize(HWND dialog, int cx, int cy);
+
+// Values of the item key as the item stores them: texts without a terminating null.
+void storeItemText(const wchar_t* name, const wchar_t* text);
+void storeItemNumber(const wchar_t* name, DWORD value);
+std::optional<std::wstring> storedItemText(const wchar_t* name);
+std::optional<DWORD> storedItemNumber(const wchar_t* name);

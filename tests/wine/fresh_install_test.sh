@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# make run's install step on a fresh prefix of a 240 x 320 screen: the shipped holiday files
+# become fete1.txt and fete2.txt, the item as installed shows the current-law Japanese holidays
+# in two months that fit the screen (moonleaf_installed_tests, run in that prefix), and a later
+# install keeps the holiday files a user has written.
+# usage: fresh_install_test.sh BUILD_DIR
+set -euo pipefail
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$1"
+config="install/240x320@96"
+prefix="$top/build/wine/$config"
+export MOONLEAF_SCREEN="$config"
+stop_server() { WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+fail() { echo "fresh install: $*" >&2; exit 1; }
+stop_server
+trap stop_server EXIT
+rm -rf "$prefix"
+"$top/scripts/wine-prefix.sh" "$config"
+# The prefix's server and services start here, with their output elsewhere.
+"$top/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
+
+"$top/scripts/install-item.sh" "$build" "$config"
+folder="$prefix/drive_c/Program Files/Moonleaf"
+cmp "$top/resources/holidays/fete-jp.txt" "$folder/fete1.txt" || fail "fete1.txt is not the Japanese file"
+cmp "$top/resources/holidays/fete-us.txt" "$folder/fete2.txt" || fail "fete2.txt is not the United States file"
+"$top/scripts/wine-run.sh" "$build/bin/moonleaf_installed_tests.exe" || fail "the installed item"
+
+# A user's files, whatever the case of their names, are kept by the next install; a missing
+# shipped file comes back.
+printf 'format=2\r\n2027-03-03 // mine\r\n' > "$folder/fete1.txt"
+rm "$folder/fete2.txt"
+printf '1/1/2030\r\n' > "$folder/Fete2.TXT"
+cp "$folder/fete1.txt" "$prefix/mine-1.txt"
+cp "$folder/Fete2.TXT" "$prefix/mine-2.txt"
+"$top/scripts/install-item.sh" "$build" "$config"
+cmp "$prefix/mine-1.txt" "$folder/fete1.txt" || fail "a user's fete1.txt was replaced"
+cmp "$prefix/mine-2.txt" "$folder/Fete2.TXT" || fail "a user's Fete2.TXT was replaced"
+[ "$(find "$folder" -maxdepth 1 -iname fete2.txt | wc -l)" -eq 1 ] || fail "a second fete2.txt was added"
+rm "$folder/fete1.txt"
+"$top/scripts/install-item.sh" "$build" "$config"
+cmp "$top/resources/holidays/fete-jp.txt" "$folder/fete1.txt" || fail "a missing fete1.txt did not come back"
+stop_server
+rm -rf "$prefix"
+rmdir "$(dirname "$prefix")" 2>/dev/null || true
+echo "fresh install: passed"
