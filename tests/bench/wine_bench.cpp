@@ -11,11 +11,13 @@
 #include "allocation_count.h"
 #include "bench_files.h"
 
+#include "dialogs/dialog_table.h"
 #include "item/item_win32.h"
 #include "item/paint_plan.h"
 #include "item/painter_win32.h"
 #include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
+#include "resources/moonleaf_ids.h"
 #include "settings/settings.h"
 #include "tests/wine/wine_support.h"
 
@@ -186,6 +188,66 @@ std::string counter(const char* name, double value) {
     return text;
 }
 
+// An options dialog opened by its command and closed with its OK button as soon as it is active:
+// a thread hook clicks OK, and a timer ends a dialog that is still open after a few seconds, so
+// that the benchmark never hangs.
+struct DialogClose {
+    HHOOK hook = nullptr;
+    uint16_t okButton = 0;
+    bool stuck = false;
+};
+DialogClose g_dialogClose;
+
+bool isDialog(HWND window) {
+    wchar_t name[16] = L"";
+    GetClassNameW(window, name, 16);
+    return wcscmp(name, L"#32770") == 0;
+}
+
+LRESULT CALLBACK clickOkOnActivate(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        HWND dialog = reinterpret_cast<HWND>(wParam);
+        HWND ok = GetDlgItem(dialog, g_dialogClose.okButton);
+        if (isDialog(dialog) && ok != nullptr) {
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(g_dialogClose.okButton, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(ok));
+        }
+    }
+    return CallNextHookEx(g_dialogClose.hook, code, wParam, lParam);
+}
+
+BOOL CALLBACK endStuckDialog(HWND window, LPARAM) {
+    if (isDialog(window) && IsWindowVisible(window)) {
+        g_dialogClose.stuck = true;
+        EndDialog(window, IDCANCEL);
+    }
+    return TRUE;
+}
+
+void CALLBACK onDialogTimeout(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), endStuckDialog, 0);
+}
+
+void timeDialog(HWND window, const char* name, uint16_t command) {
+    const OptionsDialog* dialog = findOptionsDialog(command);
+    if (dialog == nullptr) {
+        return;
+    }
+    g_dialogClose.okButton = dialog->okButton;
+    g_dialogClose.stuck = false;
+    g_dialogClose.hook =
+        SetWindowsHookExW(WH_CBT, clickOkOnActivate, nullptr, GetCurrentThreadId());
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5000, onDialogTimeout);
+    timeLoop(std::string("options_dialog_ok/") + name,
+             [&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0); });
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(g_dialogClose.hook);
+    if (g_dialogClose.stuck) {
+        std::fprintf(stderr, "wine bench: the dialog of command %u did not close with OK\n",
+                     command);
+    }
+}
+
 // Creation of the item window with hdcountry on a holiday file of `words` words: each time the
 // window is made afresh (the creation steps, the holiday store rebuilt), timed alone; destroying
 // it is not timed.
@@ -293,6 +355,12 @@ int main() {
     timeLoop("paint_theme_save_unchanged/values:45",
              [] { applyThemeColours(g_settings, g_item.todayTextColour); });
     timeLoop("holiday_store_clear_empty/month_keys:0", [] { clearCustomHolidays(); });
+
+    // An options dialog as the user opens and closes it with OK: made from its template, filled,
+    // collected, its group saved.
+    timeDialog(window, "months_and_font", CMD_MONTHS_AND_FONT);
+    timeDialog(window, "category_1", CMD_CATEGORY1);
+    timeDialog(window, "display_height", CMD_DISPLAY_HEIGHT);
 
     DestroyWindow(bare);
     DestroyWindow(window);
