@@ -2,7 +2,8 @@
 # make bench: runs the native benchmarks (Google Benchmark), then the Wine benchmark under Xvfb in
 # the 480x640@192 prefix, times moonleaf-tool's Japanese holiday listing against the same listing
 # made with Debian's python3-holidays (installed here only for this), and prints one table with
-# the goals. Nothing here is a test: it never fails on a figure.
+# the goals. Nothing here is a test: it never fails on a figure (the Wine run is bounded at 10
+# minutes, so that a dialog that would not close cannot hang it).
 # usage: bench.sh BENCH_BUILD_DIR WIN_BUILD_DIR
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -26,7 +27,7 @@ trap stop_wine EXIT
 MOONLEAF_SCREEN="$config" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     WINEPREFIX="$1" /usr/lib/wine/wineserver -p
     WINEPREFIX="$1" WINEDEBUG=-all /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
-    "$2" "$3" >"$4" </dev/null
+    timeout 600 "$2" "$3" >"$4" </dev/null
 ' bench "$prefix" "$top/scripts/wine-run.sh" "$win/bin/moonleaf_wine_bench.exe" "$out/wine.tsv" \
     2> >(grep -v '^X connection to' >&2)
 stop_wine
