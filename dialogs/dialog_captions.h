@@ -37,23 +37,8 @@ inline constexpr const char16_t* kResetNoticeCaption = u"Moonleaf";
 
 namespace caption_rows {
 
-inline constexpr CaptionPair kMonthsPortraitCaptions[] = {
-    {kUnnamedStatic, {u"表示範囲 (Month):", u"Months shown:"}},
-    {IDC_MONTHS_1, {u"1", u"1"}},
-    {IDC_MONTHS_2, {u"2", u"2"}},
-    {IDC_MONTHS_3, {u"3", u"3"}},
-    {kUnnamedStatic, {u"フォントサイズ:", u"Font size:"}},
-    {IDC_FONT_5, {u"5", u"5"}},
-    {IDC_FONT_6, {u"6", u"6"}},
-    {IDC_FONT_7, {u"7", u"7"}},
-    {IDC_FONT_8, {u"8", u"8"}},
-    {kUnnamedStatic,
-     {u"表示範囲とフォントサイズの\n組み合わせによっては、一部\n画面から外れて表示されるこ\nとがあ"
-      u"ります",
-      u"Some combinations of months\nand font size may not fit\non the screen."}},
-    {IDC_OK, {u"OK", u"OK"}},
-};
-inline constexpr CaptionPair kMonthsLandscapeCaptions[] = {
+// Portrait and landscape alike.
+inline constexpr CaptionPair kMonthsCaptions[] = {
     {kUnnamedStatic, {u"表示範囲 (Month):", u"Months shown:"}},
     {IDC_MONTHS_1, {u"1", u"1"}},
     {IDC_MONTHS_2, {u"2", u"2"}},
@@ -97,7 +82,8 @@ inline constexpr CaptionPair kLanguageLandscapeCaptions[] = {
     {IDC_HOLIDAYS_NONE, {u"祝日表示無し", u"None"}},
     {IDC_OK, {u"OK", u"OK"}},
 };
-inline constexpr CaptionPair kMiscellaneousPortraitCaptions[] = {
+// Portrait and landscape alike.
+inline constexpr CaptionPair kMiscellaneousCaptions[] = {
     {IDC_MISC_TAP_OPENS, {u"タップで予定表を開く", u"Tap a date to open the app"}},
     {IDC_MISC_MONDAY_FIRST, {u"月曜日を週の最初にする", u"Week starts on Monday"}},
     {IDC_MISC_FROM_LAST_MONTH,
@@ -107,17 +93,8 @@ inline constexpr CaptionPair kMiscellaneousPortraitCaptions[] = {
     {IDC_MISC_REAL_VGA, {u"RealVGA化済みのデバイスで使用", u"Device runs in true VGA"}},
     {IDC_OK, {u"OK", u"OK"}},
 };
-inline constexpr CaptionPair kMiscellaneousLandscapeCaptions[] = {
-    {IDC_MISC_TAP_OPENS, {u"タップで予定表を開く", u"Tap a date to open the app"}},
-    {IDC_MISC_MONDAY_FIRST, {u"月曜日を週の最初にする", u"Week starts on Monday"}},
-    {IDC_MISC_FROM_LAST_MONTH,
-     {u"3ヶ月表示では前の月から表示する", u"3 months: start with last month"}},
-    {IDC_MISC_NO_CALENDAR_ICON, {u"カレンダーアイコンをオフにする", u"Hide the calendar icon"}},
-    {IDC_MISC_NO_MOVE_ICONS, {u"移動アイコンをオフにする", u"Hide the arrows and today dot"}},
-    {IDC_MISC_REAL_VGA, {u"RealVGA化済みのデバイスで使用", u"Device runs in true VGA"}},
-    {IDC_OK, {u"OK", u"OK"}},
-};
-inline constexpr CaptionPair kDayBackgroundPortraitCaptions[] = {
+// Portrait and landscape alike.
+inline constexpr CaptionPair kDayBackgroundCaptions[] = {
     {IDC_BG_CIRCLE, {u"背景を●にする", u"Circle"}},
     {IDC_BG_SQUARE, {u"背景を■にする", u"Square"}},
     {IDC_BG_ROUNDED, {u"背景を角が丸い■にする", u"Rounded square"}},
@@ -127,25 +104,8 @@ inline constexpr CaptionPair kDayBackgroundPortraitCaptions[] = {
     {IDC_BG_OFF_TODAY, {u"今日の背景色をオフ", u"No background for today"}},
     {IDC_OK, {u"OK", u"OK"}},
 };
-inline constexpr CaptionPair kDayBackgroundLandscapeCaptions[] = {
-    {IDC_BG_CIRCLE, {u"背景を●にする", u"Circle"}},
-    {IDC_BG_SQUARE, {u"背景を■にする", u"Square"}},
-    {IDC_BG_ROUNDED, {u"背景を角が丸い■にする", u"Rounded square"}},
-    {IDC_BG_BRUSH, {u"背景をブラシにする", u"Brush stroke"}},
-    {IDC_BG_OFF_WEEKENDS, {u"土日の背景色をオフ", u"No weekend background"}},
-    {IDC_BG_OFF_HOLIDAYS, {u"祝日の背景色をオフ", u"No holiday background"}},
-    {IDC_BG_OFF_TODAY, {u"今日の背景色をオフ", u"No background for today"}},
-    {IDC_OK, {u"OK", u"OK"}},
-};
-inline constexpr CaptionPair kSchedulerPortraitCaptions[] = {
-    {kUnnamedStatic, {u"連携する予定表：", u"Linked calendar app:"}},
-    {IDC_SCHED_CALENDAR, {u"WM標準予定表", u"Built-in Calendar"}},
-    {IDC_SCHED_OFFISNAIL, {u"OffisnailDate", u"OffisnailDate"}},
-    {IDC_SCHED_OFFISNAIL_PLUS, {u"OffisnailDate+", u"OffisnailDate+"}},
-    {IDC_SCHED_SAISUKE, {u"さいすけ2007", u"SaiSuke 2007"}},
-    {IDC_OK, {u"OK", u"OK"}},
-};
-inline constexpr CaptionPair kSchedulerLandscapeCaptions[] = {
+// Portrait and landscape alike.
+inline constexpr CaptionPair kSchedulerCaptions[] = {
     {kUnnamedStatic, {u"連携する予定表：", u"Linked calendar app:"}},
     {IDC_SCHED_CALENDAR, {u"WM標準予定表", u"Built-in Calendar"}},
     {IDC_SCHED_OFFISNAIL, {u"OffisnailDate", u"OffisnailDate"}},
@@ -216,21 +176,8 @@ inline constexpr CaptionPair kDayColoursLandscapeCaptions[] = {
     {IDC_DC_RESET, {u"デフォルト", u"Default"}},
     {IDC_OK2, {u"OK", u"OK"}},
 };
-inline constexpr CaptionPair kCategoryPortraitCaptions[] = {
-    {IDC_CAT_CIRCLE, {u"背景を●にする", u"Circle"}},
-    {IDC_CAT_SQUARE, {u"背景を■にする", u"Square"}},
-    {IDC_CAT_ROUNDED, {u"背景を角が丸い■にする", u"Rounded square"}},
-    {IDC_CAT_BRUSH, {u"背景をブラシにする", u"Brush stroke"}},
-    {IDC_CAT_KEEP_TEXT, {u"テキスト色は変えない", u"Keep the text colour"}},
-    {IDC_CAT_NO_BG, {u"背景色をオフ", u"No background"}},
-    {IDC_CAT_IN_MENU, {u"Tap&&Holdメニューに表示", u"Show in tap && hold menu"}},
-    {kUnnamedStatic, {u"文字色", u"Text"}},
-    {IDC_CAT_TEXT_CHANGE, {u"変更", u"Change"}},
-    {kUnnamedStatic, {u"背景色", u"Background"}},
-    {IDC_CAT_BG_CHANGE, {u"変更", u"Change"}},
-    {IDC_OK2, {u"OK", u"OK"}},
-};
-inline constexpr CaptionPair kCategoryLandscapeCaptions[] = {
+// Portrait and landscape alike.
+inline constexpr CaptionPair kCategoryCaptions[] = {
     {IDC_CAT_CIRCLE, {u"背景を●にする", u"Circle"}},
     {IDC_CAT_SQUARE, {u"背景を■にする", u"Square"}},
     {IDC_CAT_ROUNDED, {u"背景を角が丸い■にする", u"Rounded square"}},
@@ -266,7 +213,7 @@ inline constexpr CaptionPair kAppointmentLandscapeCaptions[] = {
     {IDC_APP_MARK_CHANGE, {u"変更", u"Change"}},
     {kUnnamedStatic, {u"日付タップで：", u"Tapping a date:"}},
     {IDC_APP_TAP_OPENS, {u"予定表を開く", u"Opens app"}},
-    {IDC_APP_TAP_SHOWS, {u"予定を表示", u"Shows day"}},
+    {IDC_APP_TAP_SHOWS, {u"予定を表示", u"Shows agenda"}},
     {IDC_APP_TAP_NOTHING, {u"何もしない", u"Nothing"}},
     {kUnnamedStatic, {u"予定ヘッダ色:", u"Header colour:"}},
     {IDC_APP_HEADER_CHANGE, {u"変更", u"Change"}},
@@ -278,17 +225,8 @@ inline constexpr CaptionPair kAppointmentLandscapeCaptions[] = {
     {IDC_APP_FORMAT_MDY, {u"12/25/2008 形式", u"12/25/2008"}},
     {IDC_OK2, {u"OK", u"OK"}},
 };
-inline constexpr CaptionPair kPastDaysPortraitCaptions[] = {
-    {IDC_PAST_MARK, {u"過ぎた日に X 印をつける", u"Cross out past days"}},
-    {kUnnamedStatic, {u"色:", u"Colour:"}},
-    {IDC_PAST_CHANGE, {u"変更", u"Change"}},
-    {kUnnamedStatic, {u"ペンサイズ:", u"Pen size:"}},
-    {IDC_PAST_PEN_1, {u"1", u"1"}},
-    {IDC_PAST_PEN_2, {u"2", u"2"}},
-    {IDC_PAST_PEN_3, {u"3", u"3"}},
-    {IDC_OK2, {u"OK", u"OK"}},
-};
-inline constexpr CaptionPair kPastDaysLandscapeCaptions[] = {
+// Portrait and landscape alike.
+inline constexpr CaptionPair kPastDaysCaptions[] = {
     {IDC_PAST_MARK, {u"過ぎた日に X 印をつける", u"Cross out past days"}},
     {kUnnamedStatic, {u"色:", u"Colour:"}},
     {IDC_PAST_CHANGE, {u"変更", u"Change"}},
@@ -346,14 +284,8 @@ inline constexpr CaptionPair kAppointmentPositionLandscapeCaptions[] = {
     {kUnnamedStatic, {u"Y値", u"Y"}},
     {IDC_OK2, {u"OK", u"OK"}},
 };
-inline constexpr CaptionPair kHeightPortraitCaptions[] = {
-    {kUnnamedStatic, {u"表示エリアの高さ:", u"Display height:"}},
-    {IDC_HEIGHT_DEFAULT, {u"デフォルト", u"Default"}},
-    {IDC_HEIGHT_CUSTOM, {u"カスタム値を使用する", u"Custom value"}},
-    {kUnnamedStatic, {u"高さ", u"Height"}},
-    {IDC_OK, {u"OK", u"OK"}},
-};
-inline constexpr CaptionPair kHeightLandscapeCaptions[] = {
+// Portrait and landscape alike.
+inline constexpr CaptionPair kHeightCaptions[] = {
     {kUnnamedStatic, {u"表示エリアの高さ:", u"Display height:"}},
     {IDC_HEIGHT_DEFAULT, {u"デフォルト", u"Default"}},
     {IDC_HEIGHT_CUSTOM, {u"カスタム値を使用する", u"Custom value"}},
@@ -365,32 +297,32 @@ inline constexpr CaptionPair kHeightLandscapeCaptions[] = {
 
 // clang-format off
 inline constexpr TemplateCaptions kTemplateCaptions[] = {
-    {IDD_MONTHS_PORTRAIT, IDD_MONTHS_PORTRAIT_EN, caption_rows::kMonthsPortraitCaptions},
-    {IDD_MONTHS_LANDSCAPE, IDD_MONTHS_LANDSCAPE_EN, caption_rows::kMonthsLandscapeCaptions},
+    {IDD_MONTHS_PORTRAIT, IDD_MONTHS_PORTRAIT_EN, caption_rows::kMonthsCaptions},
+    {IDD_MONTHS_LANDSCAPE, IDD_MONTHS_LANDSCAPE_EN, caption_rows::kMonthsCaptions},
     {IDD_LANGUAGE_PORTRAIT, IDD_LANGUAGE_PORTRAIT_EN, caption_rows::kLanguagePortraitCaptions},
     {IDD_LANGUAGE_LANDSCAPE, IDD_LANGUAGE_LANDSCAPE_EN, caption_rows::kLanguageLandscapeCaptions},
-    {IDD_MISCELLANEOUS_PORTRAIT, IDD_MISCELLANEOUS_PORTRAIT_EN, caption_rows::kMiscellaneousPortraitCaptions},
-    {IDD_MISCELLANEOUS_LANDSCAPE, IDD_MISCELLANEOUS_LANDSCAPE_EN, caption_rows::kMiscellaneousLandscapeCaptions},
-    {IDD_DAY_BACKGROUND_PORTRAIT, IDD_DAY_BACKGROUND_PORTRAIT_EN, caption_rows::kDayBackgroundPortraitCaptions},
-    {IDD_DAY_BACKGROUND_LANDSCAPE, IDD_DAY_BACKGROUND_LANDSCAPE_EN, caption_rows::kDayBackgroundLandscapeCaptions},
-    {IDD_SCHEDULER_PORTRAIT, IDD_SCHEDULER_PORTRAIT_EN, caption_rows::kSchedulerPortraitCaptions},
-    {IDD_SCHEDULER_LANDSCAPE, IDD_SCHEDULER_LANDSCAPE_EN, caption_rows::kSchedulerLandscapeCaptions},
+    {IDD_MISCELLANEOUS_PORTRAIT, IDD_MISCELLANEOUS_PORTRAIT_EN, caption_rows::kMiscellaneousCaptions},
+    {IDD_MISCELLANEOUS_LANDSCAPE, IDD_MISCELLANEOUS_LANDSCAPE_EN, caption_rows::kMiscellaneousCaptions},
+    {IDD_DAY_BACKGROUND_PORTRAIT, IDD_DAY_BACKGROUND_PORTRAIT_EN, caption_rows::kDayBackgroundCaptions},
+    {IDD_DAY_BACKGROUND_LANDSCAPE, IDD_DAY_BACKGROUND_LANDSCAPE_EN, caption_rows::kDayBackgroundCaptions},
+    {IDD_SCHEDULER_PORTRAIT, IDD_SCHEDULER_PORTRAIT_EN, caption_rows::kSchedulerCaptions},
+    {IDD_SCHEDULER_LANDSCAPE, IDD_SCHEDULER_LANDSCAPE_EN, caption_rows::kSchedulerCaptions},
     {IDD_ABOUT_PORTRAIT, IDD_ABOUT_PORTRAIT_EN, caption_rows::kAboutPortraitCaptions},
     {IDD_ABOUT_LANDSCAPE, IDD_ABOUT_LANDSCAPE_EN, caption_rows::kAboutLandscapeCaptions},
     {IDD_DAY_COLOURS_PORTRAIT, IDD_DAY_COLOURS_PORTRAIT_EN, caption_rows::kDayColoursPortraitCaptions},
     {IDD_DAY_COLOURS_LANDSCAPE, IDD_DAY_COLOURS_LANDSCAPE_EN, caption_rows::kDayColoursLandscapeCaptions},
-    {IDD_CATEGORY_PORTRAIT, IDD_CATEGORY_PORTRAIT_EN, caption_rows::kCategoryPortraitCaptions},
-    {IDD_CATEGORY_LANDSCAPE, IDD_CATEGORY_LANDSCAPE_EN, caption_rows::kCategoryLandscapeCaptions},
+    {IDD_CATEGORY_PORTRAIT, IDD_CATEGORY_PORTRAIT_EN, caption_rows::kCategoryCaptions},
+    {IDD_CATEGORY_LANDSCAPE, IDD_CATEGORY_LANDSCAPE_EN, caption_rows::kCategoryCaptions},
     {IDD_APPOINTMENT_PORTRAIT, IDD_APPOINTMENT_PORTRAIT_EN, caption_rows::kAppointmentPortraitCaptions},
     {IDD_APPOINTMENT_LANDSCAPE, IDD_APPOINTMENT_LANDSCAPE_EN, caption_rows::kAppointmentLandscapeCaptions},
-    {IDD_PAST_DAYS_PORTRAIT, IDD_PAST_DAYS_PORTRAIT_EN, caption_rows::kPastDaysPortraitCaptions},
-    {IDD_PAST_DAYS_LANDSCAPE, IDD_PAST_DAYS_LANDSCAPE_EN, caption_rows::kPastDaysLandscapeCaptions},
+    {IDD_PAST_DAYS_PORTRAIT, IDD_PAST_DAYS_PORTRAIT_EN, caption_rows::kPastDaysCaptions},
+    {IDD_PAST_DAYS_LANDSCAPE, IDD_PAST_DAYS_LANDSCAPE_EN, caption_rows::kPastDaysCaptions},
     {IDD_POSITION_PORTRAIT, IDD_POSITION_PORTRAIT_EN, caption_rows::kPositionPortraitCaptions},
     {IDD_POSITION_LANDSCAPE, IDD_POSITION_LANDSCAPE_EN, caption_rows::kPositionLandscapeCaptions},
     {IDD_APPOINTMENT_POSITION_PORTRAIT, IDD_APPOINTMENT_POSITION_PORTRAIT_EN, caption_rows::kAppointmentPositionPortraitCaptions},
     {IDD_APPOINTMENT_POSITION_LANDSCAPE, IDD_APPOINTMENT_POSITION_LANDSCAPE_EN, caption_rows::kAppointmentPositionLandscapeCaptions},
-    {IDD_HEIGHT_PORTRAIT, IDD_HEIGHT_PORTRAIT_EN, caption_rows::kHeightPortraitCaptions},
-    {IDD_HEIGHT_LANDSCAPE, IDD_HEIGHT_LANDSCAPE_EN, caption_rows::kHeightLandscapeCaptions},
+    {IDD_HEIGHT_PORTRAIT, IDD_HEIGHT_PORTRAIT_EN, caption_rows::kHeightCaptions},
+    {IDD_HEIGHT_LANDSCAPE, IDD_HEIGHT_LANDSCAPE_EN, caption_rows::kHeightCaptions},
 };
 // clang-format on
 

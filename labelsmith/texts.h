@@ -4,8 +4,9 @@
 
 #include "settings/interface_language.h"
 
-// The caption drawn on each change button: two spaces, then "change".
-inline constexpr TextPair kChangeButtonCaption = {u"  変更", u"  Edit"};
+// The caption drawn on each change button: two spaces, then "change" (in English one space, so
+// that the longer word still ends inside the button).
+inline constexpr TextPair kChangeButtonCaption = {u"  変更", u" Edit"};
 
 // Shown instead of the list when the program was not started by the item: it belongs to the
 // item and cannot be started by itself.

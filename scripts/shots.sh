@@ -2,7 +2,9 @@
 # Remakes the README pictures: the item in the stand-in host on each device screen, in a dark
 # and a light theme side by side, written to docs/today-WIDTHxHEIGHT.png; and the options
 # dialogs, portrait on 240x320 beside landscape on 320x240, written to docs/dialogs/NAME.png
-# (the months dialog also on 480x640 at 192 dots per inch).
+# (the months dialog also on 480x640 at 192 dots per inch), with the item's menu; and with the
+# item speaking English (uilang 1) every options dialog, the menu and labelsmith under
+# docs/dialogs/en/.
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,15 +31,41 @@ dialogs=(months:40051 language:40055 miscellaneous:40046 day-background:40054
     scheduler:40102 about:40016)
 mkdir -p "$top/docs/dialogs"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-for entry in "${dialogs[@]}"; do
-    name="${entry%%:*}" command="${entry#*:}"
+# The pictures in English change the prefixes' uilang; they get the Japanese texts of a first
+# installation back however the script ends.
+japanese_again() {
+    for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "$config" 2 || true; done
+    rm -rf "$work"
+}
+trap japanese_again EXIT
+# Portrait on 240x320 beside landscape on 320x240.
+dialog_pair() {
+    local command="$1" out="$2"
     "$top/scripts/dialog-shot.sh" "$build" 240x320@96 "$command" "$work/portrait.png" &
     "$top/scripts/dialog-shot.sh" "$build" 320x240@96 "$command" "$work/landscape.png"
     wait
     convert "$work/portrait.png" "$work/landscape.png" -background white \
-        -splice 8x0 +append -chop 8x0 "$top/docs/dialogs/$name.png"
-    echo "$top/docs/dialogs/$name.png"
+        -splice 8x0 +append -chop 8x0 "$out"
+    echo "$out"
+}
+for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "$config" 2; done
+for entry in "${dialogs[@]}"; do
+    dialog_pair "${entry#*:}" "$top/docs/dialogs/${entry%%:*}.png"
 done
 "$top/scripts/dialog-shot.sh" "$build" 480x640@192 40051 "$top/docs/dialogs/months-480x640.png"
 echo "$top/docs/dialogs/months-480x640.png"
+"$top/scripts/dialog-shot.sh" "$build" 240x320@96 menu "$top/docs/dialogs/menu.png"
+echo "$top/docs/dialogs/menu.png"
+
+# In English: every options dialog (those the menu does not offer too), the menu and labelsmith.
+mkdir -p "$top/docs/dialogs/en"
+for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "$config" 1; done
+dialogs+=(day-colours:40053 position:40095 height:40100 category:40077 appointment:40089
+    past-days:40093 appointment-position:40098)
+for entry in "${dialogs[@]}"; do
+    dialog_pair "${entry#*:}" "$top/docs/dialogs/en/${entry%%:*}.png"
+done
+"$top/scripts/dialog-shot.sh" "$build" 240x320@96 menu "$top/docs/dialogs/en/menu.png"
+echo "$top/docs/dialogs/en/menu.png"
+"$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/labelsmith.png" 57
+"$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/labelsmith-error.png"

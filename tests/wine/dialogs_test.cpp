@@ -45,12 +45,16 @@ constexpr ScreenShape kScreenShapes[] = {
     {480, 640, 192, true}, {640, 480, 192, false},
 };
 
-// Every caption of the dialog's buttons and statics, line by line, measured in the dialog's
-// font, against the width its control gives it (less the box of a radio or check box).
-void expectCaptionsFit(HWND dialog) {
-    HDC dc = GetDC(dialog);
-    HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+// A control of the dialog that shows a caption: not empty, not a swatch, not an icon.
+struct ShownCaption {
+    HWND control;
+    std::wstring text;
+    bool button;
+    bool isStatic;
+    bool box; // a radio or check box, whose box takes room beside its caption
+};
+std::vector<ShownCaption> shownCaptions(HWND dialog) {
+    std::vector<ShownCaption> shown;
     for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr;
          control = GetWindow(control, GW_HWNDNEXT)) {
         wchar_t caption[256] = L"";
@@ -60,15 +64,28 @@ void expectCaptionsFit(HWND dialog) {
         const LONG style = GetWindowLongW(control, GWL_STYLE);
         const LONG type = style & BS_TYPEMASK;
         const bool button = lstrcmpiW(kind, L"Button") == 0;
+        const bool isStatic = lstrcmpiW(kind, L"Static") == 0;
         if (caption[0] == L'\0' || (button && type == BS_OWNERDRAW) ||
-            (lstrcmpiW(kind, L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON)) {
+            (isStatic && (style & SS_TYPEMASK) == SS_ICON)) {
             continue;
         }
         const bool box = button && (type == BS_AUTORADIOBUTTON || type == BS_AUTOCHECKBOX);
+        shown.push_back({control, caption, button, isStatic, box});
+    }
+    return shown;
+}
+
+// Every caption of the dialog's controls, line by line, measured in the dialog's font, against
+// the width its control gives it (less the box of a radio or check box).
+void expectCaptionsFit(HWND dialog) {
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+    for (const ShownCaption& shown : shownCaptions(dialog)) {
         RECT area{};
-        GetClientRect(control, &area);
-        const int room = area.right - (box ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 0);
-        std::wstring text = caption;
+        GetClientRect(shown.control, &area);
+        const int room = area.right - (shown.box ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 0);
+        const std::wstring& text = shown.text;
         size_t start = 0;
         while (start <= text.size()) {
             size_t end = text.find(L'\n', start);
@@ -79,7 +96,7 @@ void expectCaptionsFit(HWND dialog) {
             RECT measured = {0, 0, 0, 0};
             DrawTextW(dc, line.c_str(), -1, &measured, DT_CALCRECT | DT_SINGLELINE);
             EXPECT_LE(measured.right, room)
-                << "\"" << utf8(line) << "\" of control " << GetDlgCtrlID(control);
+                << "\"" << utf8(line) << "\" of control " << GetDlgCtrlID(shown.control);
             start = end + 1;
         }
     }
@@ -118,30 +135,20 @@ bool isRunTimeLabel(const OptionsDialog& row, int id) {
 void expectCaptionsOfTable(HWND dialog, const OptionsDialog& row, const TemplateCaptions& captions,
                            InterfaceLanguage language) {
     std::vector<std::wstring> unnamedShown;
-    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr;
-         control = GetWindow(control, GW_HWNDNEXT)) {
-        wchar_t caption[256] = L"";
-        GetWindowTextW(control, caption, 256);
-        wchar_t kind[32] = L"";
-        GetClassNameW(control, kind, 32);
-        const LONG style = GetWindowLongW(control, GWL_STYLE);
-        const bool button = lstrcmpiW(kind, L"Button") == 0;
-        const bool text = lstrcmpiW(kind, L"Static") == 0;
-        if (caption[0] == L'\0' || (!button && !text) ||
-            (button && (style & BS_TYPEMASK) == BS_OWNERDRAW) ||
-            (text && (style & SS_TYPEMASK) == SS_ICON)) {
+    for (const ShownCaption& shown : shownCaptions(dialog)) {
+        if (!shown.button && !shown.isStatic) {
             continue;
         }
-        const int id = GetDlgCtrlID(control);
-        if (unnamed(control)) {
-            unnamedShown.push_back(caption);
+        const int id = GetDlgCtrlID(shown.control);
+        if (unnamed(shown.control)) {
+            unnamedShown.push_back(shown.text);
             continue;
         }
         const bool listed =
             std::any_of(captions.captions.begin(), captions.captions.end(),
                         [id](const CaptionPair& pair) { return pair.control == id; });
         EXPECT_TRUE(listed || isRunTimeLabel(row, id))
-            << "control " << id << " shows \"" << utf8(caption) << "\" without a row";
+            << "control " << id << " shows \"" << utf8(shown.text) << "\" without a row";
     }
     std::vector<std::wstring> unnamedListed;
     for (const CaptionPair& pair : captions.captions) {
@@ -339,6 +346,37 @@ TEST_F(DialogTest, OkStoresWhatTheControlsShow) {
         EXPECT_TRUE(drive(c.command, c.steps));
         c.after();
     }
+}
+
+// The language dialog's choice shows from the next dialog on: the dialog that made it stays in
+// the language it opened in.
+TEST_F(DialogTest, TheLanguageChosenShowsFromTheNextDialogOn) {
+    chooseInterfaceLanguage(kLanguageCases[0]);
+    auto englishCaption = [this] {
+        std::wstring shown;
+        EXPECT_TRUE(drive(40055, [&](HWND d) {
+            wchar_t text[64] = L"";
+            GetDlgItemTextW(d, IDC_UI_ENGLISH, text, 64);
+            shown = text;
+            pressOk(d);
+        }));
+        return shown;
+    };
+    EXPECT_EQ(englishCaption(), L"英語");
+    EXPECT_TRUE(drive(40055, [](HWND d) {
+        clickControl(d, IDC_UI_ENGLISH);
+        pressOk(d);
+    }));
+    EXPECT_EQ(storedItemText(L"uilang"), L"1");
+    EXPECT_EQ(englishCaption(), L"English");
+    EXPECT_TRUE(drive(40055, [](HWND d) {
+        clickControl(d, IDC_UI_JAPANESE);
+        wchar_t text[64] = L"";
+        GetDlgItemTextW(d, IDC_UI_ENGLISH, text, 64);
+        EXPECT_STREQ(text, L"English") << "the open dialog keeps its language";
+        pressOk(d);
+    }));
+    EXPECT_EQ(englishCaption(), L"英語");
 }
 
 TEST_F(DialogTest, OkAsksTheHostForARefresh) {

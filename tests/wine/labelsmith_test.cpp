@@ -495,7 +495,7 @@ struct PainterLanguage {
 };
 constexpr PainterLanguage kPainterLanguages[] = {
     {InterfaceLanguage::Japanese, L"  変更", kErrorText},
-    {InterfaceLanguage::English, L"  Edit", kEnglishErrorText},
+    {InterfaceLanguage::English, L" Edit", kEnglishErrorText},
 };
 
 // The width of the widest line of a text in a fresh DC's font.
