@@ -2,7 +2,7 @@
 # Remakes the README pictures: the item in the stand-in host on each device screen, in a dark
 # and a light theme side by side, written to docs/today-WIDTHxHEIGHT.png; and the options
 # dialogs, portrait on 240x320 beside landscape on 320x240, written to docs/dialogs/NAME.png
-# (the months dialog also on 480x640 at 192 dots per inch).
+# (the months and day-colours dialogs also on 480x640 at 192 dots per inch).
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -26,8 +26,16 @@ done
 
 # The options dialogs, opened through the item's commands.
 dialogs=(months:40051 language:40055 miscellaneous:40046 day-background:40054
-    scheduler:40102 about:40016)
+    scheduler:40102 about:40016 day-colours:40053 category:40081 appointment:40089
+    past-days:40093 position:40095 appointment-position:40098 height:40100)
 mkdir -p "$top/docs/dialogs"
+# The category dialog shows the name of its category (the third, as labelsmith names it).
+for config in 240x320@96 320x240@96; do
+    MOONLEAF_SCREEN="$config" "$top/scripts/wine-run.sh" reg add \
+        'HKLM\Software\Microsoft\Today\Items\Moonleaf\customdate3' \
+        /v cday3name /t REG_SZ /d "誕生日" /f >/dev/null 2>&1
+    WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true
+done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for entry in "${dialogs[@]}"; do
@@ -39,5 +47,9 @@ for entry in "${dialogs[@]}"; do
         -splice 8x0 +append -chop 8x0 "$top/docs/dialogs/$name.png"
     echo "$top/docs/dialogs/$name.png"
 done
-"$top/scripts/dialog-shot.sh" "$build" 480x640@192 40051 "$top/docs/dialogs/months-480x640.png"
-echo "$top/docs/dialogs/months-480x640.png"
+for entry in months:40051 day-colours:40053; do
+    name="${entry%%:*}" command="${entry#*:}"
+    "$top/scripts/dialog-shot.sh" "$build" 480x640@192 "$command" \
+        "$top/docs/dialogs/$name-480x640.png"
+    echo "$top/docs/dialogs/$name-480x640.png"
+done
