@@ -328,54 +328,28 @@ TEST_F(DialogTest, FiftyOpeningsOfEachDialogLeaveNoBrushBehind) {
 
 namespace {
 
-// The colour picker's edits of red, green and blue.
-constexpr int kPickerRed = 706;
-constexpr int kPickerGreen = 707;
-constexpr int kPickerBlue = 708;
-
 TEST_F(DialogTest, APickIsStoredAtOnceAndEveryPickRenewsTheSwatchBrush) {
     g_swatchBrushes = SwatchBrushLedger{};
     COLORREF customBefore[kCustomColourCount];
     std::copy(std::begin(g_customColours), std::end(g_customColours), customBefore);
-    int stage = 0;
     std::optional<DWORD> afterCancel = 0;
     long brushesAfterCancel = 0;
     std::optional<DWORD> beforeOk;
-    EXPECT_TRUE(driveDialogSteps(item.window, 40093, [&](HWND dialog, HWND topmost) {
-        const bool pickerOpen = topmost != dialog;
-        switch (stage) {
-        case 0: // the past days' change button opens the picker
-        case 2:
-            PostMessageW(GetDlgItem(dialog, IDC_PAST_CHANGE), BM_CLICK, 0, 0);
-            ++stage;
-            return false;
-        case 1: // cancelled
-            if (pickerOpen) {
-                clickControl(topmost, IDCANCEL);
-                ++stage;
-            }
-            return false;
-        case 3: // chosen
-            if (!pickerOpen) {
-                return false;
-            }
-            afterCancel = storedItemNumber(L"pastdayclr");
-            brushesAfterCancel = g_swatchBrushes.created;
-            SetDlgItemInt(topmost, kPickerRed, 10, FALSE);
-            SetDlgItemInt(topmost, kPickerGreen, 20, FALSE);
-            SetDlgItemInt(topmost, kPickerBlue, 30, FALSE);
-            clickControl(topmost, IDOK);
-            ++stage;
-            return false;
-        default:
-            if (pickerOpen) {
-                return false;
-            }
-            beforeOk = storedItemNumber(L"pastdayclr");
-            pressOk(dialog);
-            return true;
-        }
-    }));
+    EXPECT_TRUE(driveDialogThrough(
+        item.window, 40093,
+        {throughNestedDialog(IDC_PAST_CHANGE, [](HWND picker) { clickControl(picker, IDCANCEL); }),
+         act([&](HWND) {
+             afterCancel = storedItemNumber(L"pastdayclr");
+             brushesAfterCancel = g_swatchBrushes.created;
+         }),
+         throughNestedDialog(IDC_PAST_CHANGE,
+                             [](HWND picker) {
+                                 SetDlgItemInt(picker, kPickerRed, 10, FALSE);
+                                 SetDlgItemInt(picker, kPickerGreen, 20, FALSE);
+                                 SetDlgItemInt(picker, kPickerBlue, 30, FALSE);
+                                 clickControl(picker, IDOK);
+                             }),
+         act([&](HWND) { beforeOk = storedItemNumber(L"pastdayclr"); }), okStep()}));
     EXPECT_EQ(afterCancel, std::nullopt) << "a cancelled pick stored a colour";
     EXPECT_EQ(brushesAfterCancel, 2) << "the opening's brush and the one after the cancel";
     EXPECT_EQ(beforeOk, RGB(10, 20, 30));

@@ -17,11 +17,8 @@
 
 namespace {
 
-// The colour picker's controls: the red, green and blue edits, "add to the custom colours" and
-// the area that shows the sixteen custom colours.
-constexpr int kPickerRed = 706;
-constexpr int kPickerGreen = 707;
-constexpr int kPickerBlue = 708;
+// The colour picker's "add to the custom colours" and the area that shows the sixteen custom
+// colours.
 constexpr int kPickerAddCustom = 712;
 constexpr int kPickerCustomColours = 721;
 
@@ -29,72 +26,25 @@ const wchar_t* kUseThemeFlags[] = {L"usdfclrhd",   L"usdfclrwd",  L"usdfclrst", 
                                    L"usdfclrhl",   L"usdfclrtd",  L"usdfclrstbg", L"usdfclrsubg",
                                    L"usdfclrhlbg", L"usdfclrtdbg"};
 
-// One step of a user's work in a dialog: called on every tick until it answers true, with the
-// options dialog and the topmost dialog of the thread (a picker or a notice while one is open).
-using Step = std::function<bool(HWND dialog, HWND topmost)>;
-
-bool runSteps(HWND itemWindow, int command, std::vector<Step> steps) {
-    size_t next = 0;
-    return driveDialogSteps(itemWindow, static_cast<WORD>(command), [&](HWND d, HWND t) {
-        while (next < steps.size()) {
-            if (!steps[next](d, t)) {
-                return false;
-            }
-            ++next;
-        }
-        return true;
-    });
-}
-
-// Something done once in the dialog.
-Step act(std::function<void(HWND dialog)> work) {
-    return [work](HWND d, HWND) {
-        work(d);
-        return true;
-    };
-}
-
-Step ok() {
-    return [](HWND d, HWND) {
-        pressOk(d);
-        return true;
-    };
-}
-
 // A change button pressed, the picker looked at, then a colour chosen (OK) or none (Cancel).
-Step pick(int changeButton, std::optional<COLORREF> colour, bool addToCustom = false,
-          std::function<void(HWND picker)> look = nullptr) {
-    int stage = 0;
-    return [=](HWND d, HWND t) mutable {
-        switch (stage) {
-        case 0: // the button opens a nested dialog: posted, not sent
-            PostMessageW(GetDlgItem(d, changeButton), BM_CLICK, 0, 0);
-            stage = 1;
-            return false;
-        case 1:
-            if (t == d) {
-                return false;
-            }
-            if (look) {
-                look(t);
-            }
-            if (colour) {
-                SetDlgItemInt(t, kPickerRed, GetRValue(*colour), FALSE);
-                SetDlgItemInt(t, kPickerGreen, GetGValue(*colour), FALSE);
-                SetDlgItemInt(t, kPickerBlue, GetBValue(*colour), FALSE);
-                if (addToCustom) {
-                    // The button is hidden while the picker is not fully open: its command.
-                    SendMessageW(t, WM_COMMAND, MAKEWPARAM(kPickerAddCustom, BN_CLICKED),
-                                 reinterpret_cast<LPARAM>(GetDlgItem(t, kPickerAddCustom)));
-                }
-            }
-            clickControl(t, colour ? IDOK : IDCANCEL);
-            stage = 2;
-            return false;
-        default:
-            return t == d;
+DialogStep pick(int changeButton, std::optional<COLORREF> colour, bool addToCustom = false,
+                std::function<void(HWND picker)> look = nullptr) {
+    return throughNestedDialog(changeButton, [=](HWND picker) {
+        if (look) {
+            look(picker);
         }
-    };
+        if (colour) {
+            SetDlgItemInt(picker, kPickerRed, GetRValue(*colour), FALSE);
+            SetDlgItemInt(picker, kPickerGreen, GetGValue(*colour), FALSE);
+            SetDlgItemInt(picker, kPickerBlue, GetBValue(*colour), FALSE);
+            if (addToCustom) {
+                // The button is hidden while the picker is not fully open: its command.
+                SendMessageW(picker, WM_COMMAND, MAKEWPARAM(kPickerAddCustom, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(picker, kPickerAddCustom)));
+            }
+        }
+        clickControl(picker, colour ? IDOK : IDCANCEL);
+    });
 }
 
 std::wstring windowText(HWND window) {
@@ -117,27 +67,12 @@ std::wstring messageText(HWND box) {
 }
 
 // The reset button and the notice it shows, read and closed with its OK.
-Step resetColours(std::wstring& caption, std::wstring& text) {
-    int stage = 0;
-    return [&caption, &text, stage](HWND d, HWND t) mutable {
-        switch (stage) {
-        case 0:
-            PostMessageW(GetDlgItem(d, IDC_DC_RESET), BM_CLICK, 0, 0);
-            stage = 1;
-            return false;
-        case 1:
-            if (t == d) {
-                return false;
-            }
-            caption = windowText(t);
-            text = messageText(t);
-            clickControl(t, IDOK);
-            stage = 2;
-            return false;
-        default:
-            return t == d;
-        }
-    };
+DialogStep resetColours(std::wstring& caption, std::wstring& text) {
+    return throughNestedDialog(IDC_DC_RESET, [&caption, &text](HWND notice) {
+        caption = windowText(notice);
+        text = messageText(notice);
+        clickControl(notice, IDOK);
+    });
 }
 
 // The colour at the centre of a swatch as it is painted now.
@@ -191,8 +126,8 @@ class MarkDialogTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(openDialogItem(item)); }
     void TearDown() override { closeDialogItem(item); }
-    bool run(int command, std::vector<Step> steps) {
-        return runSteps(item.window, command, std::move(steps));
+    bool run(int command, std::vector<DialogStep> steps) {
+        return driveDialogThrough(item.window, static_cast<WORD>(command), std::move(steps));
     }
     // The item painted under the host's text colour, as the Today screen shows it: the set of
     // day colours in use and the text colour that a reset takes come from this paint.
@@ -239,7 +174,7 @@ TEST_F(MarkDialogTest, AColourChosenInThePickerIsStoredBeforeOk) {
                                             flagsBeforeOk.push_back(storedItemText(flag));
                                         }
                                     }),
-                                    ok()}));
+                                    okStep()}));
         for (const std::optional<DWORD>& value : beforeOk) {
             EXPECT_EQ(value, chosen);
         }
@@ -257,7 +192,7 @@ TEST_F(MarkDialogTest, ACancelledPickChangesNothingAndClearsNoFlag) {
                                 colourBeforeOk = storedItemNumber(L"wdclrnd");
                                 flagBeforeOk = storedItemText(L"usdfclrwd");
                             }),
-                            ok()}));
+                            okStep()}));
     EXPECT_EQ(colourBeforeOk, std::nullopt) << "a cancelled pick saved the main group";
     EXPECT_EQ(flagBeforeOk, std::nullopt);
     for (const wchar_t* flag : kUseThemeFlags) {
@@ -269,7 +204,7 @@ TEST_F(MarkDialogTest, ACancelledPickChangesNothingAndClearsNoFlag) {
 TEST_F(MarkDialogTest, CustomColoursChosenInOnePickAreOfferedInTheNextInAnotherDialog) {
     const COLORREF custom = RGB(1, 222, 33);
     ASSERT_FALSE(std::count(std::begin(g_customColours), std::end(g_customColours), custom));
-    EXPECT_TRUE(run(40093, {pick(IDC_PAST_CHANGE, custom, true), ok()}));
+    EXPECT_TRUE(run(40093, {pick(IDC_PAST_CHANGE, custom, true), okStep()}));
     EXPECT_EQ(std::count(std::begin(g_customColours), std::end(g_customColours), custom), 1);
     bool offered = false;
     bool offeredAgain = false;
@@ -278,11 +213,12 @@ TEST_F(MarkDialogTest, CustomColoursChosenInOnePickAreOfferedInTheNextInAnotherD
             seen = showsColour(GetDlgItem(picker, kPickerCustomColours), custom);
         };
     };
-    EXPECT_TRUE(
-        run(40089, {pick(IDC_APP_HEADER_CHANGE, std::nullopt, false, lookForIt(offered)), ok()}));
-    EXPECT_TRUE(offered) << "the appointment dialog's picker lacks the custom colour";
     EXPECT_TRUE(run(
-        40053, {pick(IDC_DC_SUNDAY_CHANGE, std::nullopt, false, lookForIt(offeredAgain)), ok()}));
+        40089, {pick(IDC_APP_HEADER_CHANGE, std::nullopt, false, lookForIt(offered)), okStep()}));
+    EXPECT_TRUE(offered) << "the appointment dialog's picker lacks the custom colour";
+    EXPECT_TRUE(
+        run(40053,
+            {pick(IDC_DC_SUNDAY_CHANGE, std::nullopt, false, lookForIt(offeredAgain)), okStep()}));
     EXPECT_TRUE(offeredAgain);
 }
 
@@ -311,7 +247,7 @@ TEST_F(MarkDialogTest, ResetThenOkStoresTheThemeColoursWhileTheSwatchesShowTheOl
                                 todayBgAfter = swatchPixel(d, IDC_DC_TODAY_BG);
                                 savedBeforeOk = storedItemNumber(L"wdclrd");
                             }),
-                            ok()}));
+                            okStep()}));
     EXPECT_EQ(caption, L"Moonleaf");
     EXPECT_EQ(text, L"色設定をデフォルトに戻しました。\n反映させるにはこの設定ダイアログを一度閉じ"
                     L"てください。");
@@ -347,7 +283,7 @@ TEST_F(MarkDialogTest, ResetThenAPickSavesTheResetWithThePickedColourAlone) {
                                     flagsBeforeOk.push_back(storedItemText(flag));
                                 }
                             }),
-                            ok()}));
+                            okStep()}));
     EXPECT_EQ(todayBgBeforeOk, Settings{}.tdbkclrd) << "the pick saved the reset with it";
     ASSERT_EQ(flagsBeforeOk.size(), std::size(kUseThemeFlags));
     for (size_t i = 0; i < flagsBeforeOk.size(); ++i) {
@@ -374,7 +310,7 @@ TEST_F(MarkDialogTest, UnderALightTodayTextTheSwatchesShowTheOtherSetAndAPickWri
                                      EXPECT_EQ(GetDlgItemInt(picker, kPickerRed, nullptr, FALSE),
                                                90u);
                                  }),
-                            ok()}));
+                            okStep()}));
     EXPECT_EQ(shown, RGB(90, 80, 70));
     EXPECT_EQ(storedItemNumber(L"wdclrd"), picked);
     EXPECT_EQ(storedItemNumber(L"wdclrnd"), picked);
@@ -413,7 +349,7 @@ TEST_F(MarkDialogTest, TheCategoryDialogShowsTheNameAndStoresTheShapeAndFlagsOfI
                                         clickControl(d, IDC_CAT_KEEP_TEXT);
                                         clickControl(d, IDC_CAT_IN_MENU);
                                     }),
-                                    ok()}));
+                                    okStep()}));
         EXPECT_EQ(label, c.label);
         EXPECT_TRUE(keepTextShown);
         EXPECT_EQ(storedItemNumber((L"cday" + n + L"bkshape").c_str()), 2u) << "背景を■にする";
@@ -425,7 +361,7 @@ TEST_F(MarkDialogTest, TheCategoryDialogShowsTheNameAndStoresTheShapeAndFlagsOfI
         EXPECT_EQ(storedItemNumber(L"cday1offbkcolor"), 1u);
     }
     // The same caption in the day background dialog stores 3.
-    EXPECT_TRUE(run(40054, {act([](HWND d) { clickControl(d, IDC_BG_SQUARE); }), ok()}));
+    EXPECT_TRUE(run(40054, {act([](HWND d) { clickControl(d, IDC_BG_SQUARE); }), okStep()}));
     EXPECT_EQ(storedItemText(L"bkground"), L"3");
 }
 
@@ -515,7 +451,7 @@ TEST_F(MarkDialogTest, TheAppointmentAndPastDayDialogsOpenFromTheStoredValuesAnd
                                             clickControl(d, id);
                                         }
                                     }),
-                                    ok()}));
+                                    okStep()}));
         c.after();
         if (c.command == 40093) {
             EXPECT_EQ(title, L"過ぎた日の表示設定");
@@ -567,7 +503,7 @@ TEST_F(MarkDialogTest, NumericFieldsFollowValidTextAndKeepTheLastNumberOtherwise
         deleteItemKey();
         g_settings = Settings{}; // what the registry lacks, memory would otherwise keep
         storeItemNumber(c.name, c.stored);
-        EXPECT_TRUE(run(c.command, {act([&](HWND d) { c.edits(d, c.edit); }), ok()}));
+        EXPECT_TRUE(run(c.command, {act([&](HWND d) { c.edits(d, c.edit); }), okStep()}));
         EXPECT_EQ(storedItemNumber(c.name), c.saved);
     }
 }
@@ -582,7 +518,7 @@ TEST_F(MarkDialogTest, AChangedXWithLeftChosenIsSavedAndTheAlignmentStays) {
                                 EXPECT_FALSE(controlChecked(d, IDC_POS_CUSTOM_Y));
                                 replaceText(d, IDC_POS_XV, L"45");
                             }),
-                            ok()}));
+                            okStep()}));
     EXPECT_EQ(storedItemNumber(L"caledispxv"), 45u);
     EXPECT_EQ(storedItemText(L"aligntype"), L"1");
     EXPECT_EQ(storedItemText(L"aligntypey"), L"7");
@@ -594,14 +530,14 @@ TEST_F(MarkDialogTest, TheHeightDialogKeepsAnUnknownTypeAndACustomHeightReachesT
                                 EXPECT_FALSE(controlChecked(d, IDC_HEIGHT_DEFAULT));
                                 EXPECT_FALSE(controlChecked(d, IDC_HEIGHT_CUSTOM));
                             }),
-                            ok()}));
+                            okStep()}));
     EXPECT_EQ(storedItemText(L"heighttype"), L"0");
     queryItemRefresh(item);
     EXPECT_TRUE(run(40100, {act([](HWND d) {
                                 clickControl(d, IDC_HEIGHT_CUSTOM);
                                 replaceText(d, IDC_HEIGHT_VALUE, L"150");
                             }),
-                            ok()}));
+                            okStep()}));
     EXPECT_EQ(storedItemText(L"heighttype"), L"2");
     EXPECT_EQ(queryItemRefresh(item), TRUE);
     EXPECT_EQ(item.listItem.cyp, 150u);
@@ -625,7 +561,7 @@ TEST_F(MarkDialogTest, FiftyOpeningsWithAPickLeaveNoSwatchBrushBehind) {
             ASSERT_TRUE(run(c.command,
                             {pick(c.changeButton, i % 2 == 0 ? std::optional<COLORREF>(RGB(i, 0, 0))
                                                              : std::nullopt),
-                             ok()}));
+                             okStep()}));
         }
         EXPECT_EQ(g_swatchBrushes.created, static_cast<long>(50 * (swatches + 1)));
         EXPECT_EQ(g_swatchBrushes.deleted, g_swatchBrushes.created);
