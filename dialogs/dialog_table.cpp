@@ -165,12 +165,19 @@ int32_t fieldPosition(int32_t stored) {
 
 int32_t fieldValueOfText(std::u16string_view text, char16_t thousandsSeparator, int32_t current) {
     int32_t value = 0;
+    bool started = false; // a sign or a digit has been read
     bool digits = false;
+    bool negative = false;
     for (const char16_t c : text) {
         if (c == thousandsSeparator && thousandsSeparator != u'\0') {
             continue;
         }
-        if (!digits && (c == u' ' || (c >= u'\t' && c <= u'\r'))) {
+        if (!started && (c == u' ' || (c >= u'\t' && c <= u'\r'))) {
+            continue;
+        }
+        if (!started && (c == u'+' || c == u'-')) {
+            started = true;
+            negative = c == u'-';
             continue;
         }
         if (c < u'0' || c > u'9') {
@@ -180,9 +187,13 @@ int32_t fieldValueOfText(std::u16string_view text, char16_t thousandsSeparator, 
         if (value > kFieldHighest) {
             return current;
         }
+        started = true;
         digits = true;
     }
-    return digits ? value : current;
+    if (!digits || (negative && value != 0)) {
+        return current;
+    }
+    return value;
 }
 
 uint16_t dialogTemplate(const OptionsDialog& dialog, int screenWidth, int screenHeight) {

@@ -360,9 +360,9 @@ void collectCheckBox(const CheckBox& box, bool checked, Settings& settings, int3
 // signed 16-bit number, held to 0-3000 (5000 opens as 3000, 40000 and -1 as 0).
 int32_t fieldPosition(int32_t stored);
 // The setting after the field's text changed, read as the up-down control reads its buddy: the
-// thousands separators that it writes are dropped and white space before the number is
-// skipped; what remains must be decimal digits of a number within 0-3000. Any other text, an
-// empty field among them, leaves the setting at `current`, the last valid number.
+// thousands separators that it writes are dropped, white space before the number is skipped and
+// a sign may lead; what remains must be decimal digits of a number within 0-3000. Any other
+// text, an empty field among them, leaves the setting at `current`, the last valid number.
 int32_t fieldValueOfText(std::u16string_view text, char16_t thousandsSeparator, int32_t current);
 
 // One step of filling a dialog when it opens, in the order the shell carries them out.
