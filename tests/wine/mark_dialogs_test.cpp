@@ -8,9 +8,11 @@
 #include "dialogs/options_dialog_win32.h"
 #include "item/shell_state.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -569,6 +571,50 @@ TEST_F(MarkDialogTest, FiftyOpeningsWithAPickLeaveNoSwatchBrushBehind) {
             EXPECT_EQ(GetObjectType(brush), 0u) << "a swatch brush is still there";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// On every screen, in the template that opens there: each numeric field's edit box takes digits
+// only where its row says so, and its up-down control has the edit box as buddy, the range 0 to
+// 3000 and writes its position into the box with thousands separators.
+TEST(ScreenNumericFields, EachFieldIsAnEditBoxWithItsUpDownControl) {
+    DialogItem item;
+    ASSERT_TRUE(openDialogItem(item));
+    for (const OptionsDialog& row : kOptionsDialogs) {
+        if (row.fields.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(row.commands[0]);
+        EXPECT_TRUE(driveDialog(item.window, row.commands[0], [&](HWND dialog) {
+            for (const NumericField& field : row.fields) {
+                SCOPED_TRACE(field.edit);
+                HWND edit = GetDlgItem(dialog, field.edit);
+                HWND upDown = GetDlgItem(dialog, field.upDown);
+                ASSERT_NE(edit, nullptr);
+                ASSERT_NE(upDown, nullptr);
+                EXPECT_EQ((GetWindowLongW(edit, GWL_STYLE) & ES_NUMBER) != 0, field.digitsOnly);
+                const LONG style = GetWindowLongW(upDown, GWL_STYLE);
+                constexpr LONG kWanted = UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
+                EXPECT_EQ(style & (kWanted | UDS_NOTHOUSANDS), kWanted);
+                EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0)), edit);
+                int lowest = -1, highest = -1;
+                SendMessageW(upDown, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lowest),
+                             reinterpret_cast<LPARAM>(&highest));
+                EXPECT_EQ(lowest, 0);
+                EXPECT_EQ(highest, 3000);
+                // The control sits at the right edge of its box.
+                RECT box{}, arrows{};
+                GetWindowRect(edit, &box);
+                GetWindowRect(upDown, &arrows);
+                EXPECT_LE(std::abs(arrows.left - box.right), 2);
+            }
+            pressOk(dialog);
+        }));
+    }
+    closeDialogItem(item);
 }
 
 } // namespace
