@@ -183,6 +183,26 @@ DialogStep throughNestedDialog(int button, std::function<void(HWND nested)> hand
     };
 }
 
+DialogStep pickStep(int changeButton, std::optional<COLORREF> colour, bool addToCustom,
+                    std::function<void(HWND picker)> look) {
+    return throughNestedDialog(changeButton, [=](HWND picker) {
+        if (look) {
+            look(picker);
+        }
+        if (colour) {
+            SetDlgItemInt(picker, kPickerRed, GetRValue(*colour), FALSE);
+            SetDlgItemInt(picker, kPickerGreen, GetGValue(*colour), FALSE);
+            SetDlgItemInt(picker, kPickerBlue, GetBValue(*colour), FALSE);
+            if (addToCustom) {
+                // The button is hidden while the picker is not fully open: its command.
+                SendMessageW(picker, WM_COMMAND, MAKEWPARAM(kPickerAddCustom, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(picker, kPickerAddCustom)));
+            }
+        }
+        clickControl(picker, colour ? IDOK : IDCANCEL);
+    });
+}
+
 void clickControl(HWND dialog, int id) {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }

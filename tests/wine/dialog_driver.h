@@ -52,10 +52,15 @@ DialogStep okStep();
 // dialog is there, `handle` is called with it and must close it; the step ends when it is gone.
 DialogStep throughNestedDialog(int button, std::function<void(HWND nested)> handle);
 
-// The colour picker's red, green and blue edits.
+// The colour picker's red, green and blue edits and its "add to the custom colours" button.
 constexpr int kPickerRed = 706;
 constexpr int kPickerGreen = 707;
 constexpr int kPickerBlue = 708;
+constexpr int kPickerAddCustom = 712;
+// A change button pressed, the picker looked at, then a colour chosen there (OK), perhaps added
+// to the custom colours first, or none (Cancel).
+DialogStep pickStep(int changeButton, std::optional<COLORREF> colour, bool addToCustom = false,
+                    std::function<void(HWND picker)> look = nullptr);
 
 // A button clicked as the stylus would (BM_CLICK).
 void clickControl(HWND dialog, int id);

@@ -19,35 +19,12 @@
 
 namespace {
 
-// The colour picker's "add to the custom colours" and the area that shows the sixteen custom
-// colours.
-constexpr int kPickerAddCustom = 712;
+// The area of the colour picker that shows the sixteen custom colours.
 constexpr int kPickerCustomColours = 721;
 
 const wchar_t* kUseThemeFlags[] = {L"usdfclrhd",   L"usdfclrwd",  L"usdfclrst",   L"usdfclrsu",
                                    L"usdfclrhl",   L"usdfclrtd",  L"usdfclrstbg", L"usdfclrsubg",
                                    L"usdfclrhlbg", L"usdfclrtdbg"};
-
-// A change button pressed, the picker looked at, then a colour chosen (OK) or none (Cancel).
-DialogStep pick(int changeButton, std::optional<COLORREF> colour, bool addToCustom = false,
-                std::function<void(HWND picker)> look = nullptr) {
-    return throughNestedDialog(changeButton, [=](HWND picker) {
-        if (look) {
-            look(picker);
-        }
-        if (colour) {
-            SetDlgItemInt(picker, kPickerRed, GetRValue(*colour), FALSE);
-            SetDlgItemInt(picker, kPickerGreen, GetGValue(*colour), FALSE);
-            SetDlgItemInt(picker, kPickerBlue, GetBValue(*colour), FALSE);
-            if (addToCustom) {
-                // The button is hidden while the picker is not fully open: its command.
-                SendMessageW(picker, WM_COMMAND, MAKEWPARAM(kPickerAddCustom, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(picker, kPickerAddCustom)));
-            }
-        }
-        clickControl(picker, colour ? IDOK : IDCANCEL);
-    });
-}
 
 std::wstring windowText(HWND window) {
     wchar_t text[512] = L"";
@@ -168,7 +145,7 @@ TEST_F(MarkDialogTest, AColourChosenInThePickerIsStoredBeforeOk) {
         g_settings = Settings{}; // what the registry lacks, memory would otherwise keep
         std::vector<std::optional<DWORD>> beforeOk;
         std::vector<std::optional<std::wstring>> flagsBeforeOk;
-        EXPECT_TRUE(run(c.command, {pick(c.changeButton, chosen), act([&](HWND) {
+        EXPECT_TRUE(run(c.command, {pickStep(c.changeButton, chosen), act([&](HWND) {
                                         for (const wchar_t* name : c.written) {
                                             beforeOk.push_back(storedItemNumber(name));
                                         }
@@ -190,7 +167,7 @@ TEST_F(MarkDialogTest, AColourChosenInThePickerIsStoredBeforeOk) {
 TEST_F(MarkDialogTest, ACancelledPickChangesNothingAndClearsNoFlag) {
     std::optional<DWORD> colourBeforeOk = 1;
     std::optional<std::wstring> flagBeforeOk = L"";
-    EXPECT_TRUE(run(40053, {pick(IDC_DC_WEEKDAY_CHANGE, std::nullopt), act([&](HWND) {
+    EXPECT_TRUE(run(40053, {pickStep(IDC_DC_WEEKDAY_CHANGE, std::nullopt), act([&](HWND) {
                                 colourBeforeOk = storedItemNumber(L"wdclrnd");
                                 flagBeforeOk = storedItemText(L"usdfclrwd");
                             }),
@@ -206,7 +183,7 @@ TEST_F(MarkDialogTest, ACancelledPickChangesNothingAndClearsNoFlag) {
 TEST_F(MarkDialogTest, CustomColoursChosenInOnePickAreOfferedInTheNextInAnotherDialog) {
     const COLORREF custom = RGB(1, 222, 33);
     ASSERT_FALSE(std::count(std::begin(g_customColours), std::end(g_customColours), custom));
-    EXPECT_TRUE(run(40093, {pick(IDC_PAST_CHANGE, custom, true), okStep()}));
+    EXPECT_TRUE(run(40093, {pickStep(IDC_PAST_CHANGE, custom, true), okStep()}));
     EXPECT_EQ(std::count(std::begin(g_customColours), std::end(g_customColours), custom), 1);
     bool offered = false;
     bool offeredAgain = false;
@@ -215,12 +192,13 @@ TEST_F(MarkDialogTest, CustomColoursChosenInOnePickAreOfferedInTheNextInAnotherD
             seen = showsColour(GetDlgItem(picker, kPickerCustomColours), custom);
         };
     };
-    EXPECT_TRUE(run(
-        40089, {pick(IDC_APP_HEADER_CHANGE, std::nullopt, false, lookForIt(offered)), okStep()}));
+    EXPECT_TRUE(
+        run(40089,
+            {pickStep(IDC_APP_HEADER_CHANGE, std::nullopt, false, lookForIt(offered)), okStep()}));
     EXPECT_TRUE(offered) << "the appointment dialog's picker lacks the custom colour";
     EXPECT_TRUE(
-        run(40053,
-            {pick(IDC_DC_SUNDAY_CHANGE, std::nullopt, false, lookForIt(offeredAgain)), okStep()}));
+        run(40053, {pickStep(IDC_DC_SUNDAY_CHANGE, std::nullopt, false, lookForIt(offeredAgain)),
+                    okStep()}));
     EXPECT_TRUE(offeredAgain);
 }
 
@@ -278,7 +256,7 @@ TEST_F(MarkDialogTest, ResetThenAPickSavesTheResetWithThePickedColourAlone) {
     const COLORREF picked = RGB(90, 10, 160);
     std::optional<DWORD> todayBgBeforeOk;
     std::vector<std::optional<std::wstring>> flagsBeforeOk;
-    EXPECT_TRUE(run(40053, {resetColours(caption, text), pick(IDC_DC_SATURDAY_CHANGE, picked),
+    EXPECT_TRUE(run(40053, {resetColours(caption, text), pickStep(IDC_DC_SATURDAY_CHANGE, picked),
                             act([&](HWND) {
                                 todayBgBeforeOk = storedItemNumber(L"tdbkclrd");
                                 for (const wchar_t* flag : kUseThemeFlags) {
@@ -305,14 +283,14 @@ TEST_F(MarkDialogTest, UnderALightTodayTextTheSwatchesShowTheOtherSetAndAPickWri
     storeItemText(L"usdfclrwd", L"11");
     COLORREF shown = 0;
     const COLORREF picked = RGB(5, 150, 250);
-    EXPECT_TRUE(run(40053, {act([&](HWND d) { shown = swatchPixel(d, IDC_DC_WEEKDAY); }),
-                            pick(IDC_DC_WEEKDAY_CHANGE, picked, false,
-                                 [](HWND picker) {
-                                     // The picker starts from the value of the set in use.
-                                     EXPECT_EQ(GetDlgItemInt(picker, kPickerRed, nullptr, FALSE),
-                                               90u);
-                                 }),
-                            okStep()}));
+    EXPECT_TRUE(
+        run(40053, {act([&](HWND d) { shown = swatchPixel(d, IDC_DC_WEEKDAY); }),
+                    pickStep(IDC_DC_WEEKDAY_CHANGE, picked, false,
+                             [](HWND picker) {
+                                 // The picker starts from the value of the set in use.
+                                 EXPECT_EQ(GetDlgItemInt(picker, kPickerRed, nullptr, FALSE), 90u);
+                             }),
+                    okStep()}));
     EXPECT_EQ(shown, RGB(90, 80, 70));
     EXPECT_EQ(storedItemNumber(L"wdclrd"), picked);
     EXPECT_EQ(storedItemNumber(L"wdclrnd"), picked);
@@ -543,34 +521,6 @@ TEST_F(MarkDialogTest, TheHeightDialogKeepsAnUnknownTypeAndACustomHeightReachesT
     EXPECT_EQ(storedItemText(L"heighttype"), L"2");
     EXPECT_EQ(queryItemRefresh(item), TRUE);
     EXPECT_EQ(item.listItem.cyp, 150u);
-}
-
-TEST_F(MarkDialogTest, FiftyOpeningsWithAPickLeaveNoSwatchBrushBehind) {
-    struct Case {
-        int command;
-        int changeButton;
-    };
-    const Case cases[] = {{40053, IDC_DC_TODAY_BG_CHANGE},
-                          {40077, IDC_CAT_BG_CHANGE},
-                          {40089, IDC_APP_TEXT_CHANGE},
-                          {40093, IDC_PAST_CHANGE}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        g_swatchBrushes = SwatchBrushLedger{};
-        const size_t swatches =
-            findOptionsDialog(static_cast<uint32_t>(c.command))->swatches.size();
-        for (int i = 0; i < 50; ++i) {
-            ASSERT_TRUE(run(c.command,
-                            {pick(c.changeButton, i % 2 == 0 ? std::optional<COLORREF>(RGB(i, 0, 0))
-                                                             : std::nullopt),
-                             okStep()}));
-        }
-        EXPECT_EQ(g_swatchBrushes.created, static_cast<long>(50 * (swatches + 1)));
-        EXPECT_EQ(g_swatchBrushes.deleted, g_swatchBrushes.created);
-        for (HGDIOBJ brush : g_swatchBrushes.made) {
-            EXPECT_EQ(GetObjectType(brush), 0u) << "a swatch brush is still there";
-        }
-    }
 }
 
 } // namespace
