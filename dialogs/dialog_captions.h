@@ -1,8 +1,8 @@
 // The captions of the options dialogs' templates, each Japanese caption beside its English one:
-// one row per Japanese template with the English template that stands in for it, and the texts
-// that the dialogs set at run time. The Japanese templates carry the Japanese captions, the
-// English templates the English ones, control by control; unnamed statics are matched by their
-// place among the unnamed statics of their template.
+// one row per Japanese template with the English template that stands in for it (the texts that
+// the dialogs set at run time are pairs of dialog_table.h). The Japanese templates carry the
+// Japanese captions, the English templates the English ones, control by control; unnamed statics
+// are matched by their place among the unnamed statics of their template.
 #pragma once
 
 #include "resources/moonleaf_ids.h"
@@ -25,15 +25,6 @@ struct TemplateCaptions {
     uint16_t englishTemplate;
     std::span<const CaptionPair> captions;
 };
-
-// The past days' title, which the dialog sets when it opens.
-inline constexpr TextPair kPastDaysTitle = {u"過ぎた日の表示設定", u"Past days"};
-
-// The notice after the day colours were reset, under the caption "Moonleaf" in either language.
-inline constexpr TextPair kResetNoticeText = {
-    u"色設定をデフォルトに戻しました。\n反映させるにはこの設定ダイアログを一度閉じてください。",
-    u"The colours are back to their defaults.\nClose this dialog to see them."};
-inline constexpr const char16_t* kResetNoticeCaption = u"Moonleaf";
 
 namespace caption_rows {
 

@@ -1,5 +1,6 @@
 #include "dialogs/dialog_table.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -132,6 +133,18 @@ constexpr bool controlsDistinctWithinDialogs() {
 }
 static_assert(controlsDistinctWithinDialogs());
 
+// The calendar position's fields: edit 1080 + i with up-down 1084 + i.
+constexpr bool positionFieldsPaired() {
+    for (const NumericField& field : dialog_rows::kPositionFields) {
+        if (field.edit < IDC_POS_XV || field.edit > IDC_POS_XV + 3 ||
+            field.upDown != field.edit + (IDC_POS_XV_UPDOWN - IDC_POS_XV)) {
+            return false;
+        }
+    }
+    return IDC_POS_XV == 1080 && IDC_POS_XV_UPDOWN == 1084;
+}
+static_assert(positionFieldsPaired());
+
 } // namespace
 
 const OptionsDialog* findOptionsDialog(uint32_t command) {
@@ -143,6 +156,44 @@ const OptionsDialog* findOptionsDialog(uint32_t command) {
         }
     }
     return nullptr;
+}
+
+int32_t fieldPosition(int32_t stored) {
+    const auto low = static_cast<int16_t>(static_cast<uint32_t>(stored) & 0xFFFFu);
+    return std::clamp<int32_t>(low, kFieldLowest, kFieldHighest);
+}
+
+int32_t fieldValueOfText(std::u16string_view text, char16_t thousandsSeparator, int32_t current) {
+    int32_t value = 0;
+    bool started = false; // a sign or a digit has been read
+    bool digits = false;
+    bool negative = false;
+    for (const char16_t c : text) {
+        if (c == thousandsSeparator && thousandsSeparator != u'\0') {
+            continue;
+        }
+        if (!started && (c == u' ' || (c >= u'\t' && c <= u'\r'))) {
+            continue;
+        }
+        if (!started && (c == u'+' || c == u'-')) {
+            started = true;
+            negative = c == u'-';
+            continue;
+        }
+        if (c < u'0' || c > u'9') {
+            return current;
+        }
+        value = value * 10 + (c - u'0');
+        if (value > kFieldHighest) {
+            return current;
+        }
+        started = true;
+        digits = true;
+    }
+    if (!digits || (negative && value != 0)) {
+        return current;
+    }
+    return value;
 }
 
 uint16_t dialogTemplate(const OptionsDialog& dialog, int screenWidth, int screenHeight) {

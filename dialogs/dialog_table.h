@@ -6,11 +6,13 @@
 
 #include "dialogs/colour_targets.h"
 #include "resources/moonleaf_ids.h"
+#include "settings/interface_language.h"
 #include "settings/settings.h"
 
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // One radio of a group: the value its setting takes when it is chosen.
@@ -57,16 +59,28 @@ struct NumericField {
     DialogNumber setting;
     bool digitsOnly;
 };
+inline constexpr int32_t kFieldLowest = 0;
+inline constexpr int32_t kFieldHighest = 3000;
 
 enum class LabelText {
     CategoryName,  // the name of the category being edited
     PastDaysTitle, // "過ぎた日の表示設定"
 };
 
+// The past days' title, in the language the dialog opened in.
+inline constexpr TextPair kPastDaysTitle = {u"過ぎた日の表示設定", u"Past days"};
+
 struct RunTimeLabel {
     uint16_t control;
     LabelText text;
 };
+
+// The notice after the day colours' reset, in the language the dialog opened in, under the
+// caption "Moonleaf" in either.
+inline constexpr TextPair kResetNoticeText = {
+    u"色設定をデフォルトに戻しました。\n反映させるにはこの設定ダイアログを一度閉じてください。",
+    u"The colours are back to their defaults.\nClose this dialog to see them."};
+inline constexpr char16_t kResetNoticeCaption[] = u"Moonleaf";
 
 // What a dialog does at OK besides collecting and saving.
 enum class DialogFollowUp {
@@ -345,6 +359,15 @@ int32_t valueOfCheckedRadio(const RadioGroup& group, uint16_t checked, int32_t c
 bool checkBoxShowsChecked(const CheckBox& box, Settings& settings, int32_t category);
 // The setting after OK for the box's state.
 void collectCheckBox(const CheckBox& box, bool checked, Settings& settings, int32_t category);
+
+// The up-down position a numeric field opens with: the low 16 bits of the stored value read as a
+// signed 16-bit number, held to 0-3000 (5000 opens as 3000, 40000 and -1 as 0).
+int32_t fieldPosition(int32_t stored);
+// The setting after the field's text changed, read as the up-down control reads its buddy: the
+// thousands separators that it writes are dropped, white space before the number is skipped and
+// a sign may lead; what remains must be decimal digits of a number within 0-3000. Any other
+// text, an empty field among them, leaves the setting at `current`, the last valid number.
+int32_t fieldValueOfText(std::u16string_view text, char16_t thousandsSeparator, int32_t current);
 
 // One step of filling a dialog when it opens, in the order the shell carries them out.
 enum class FillKind {

@@ -11,6 +11,7 @@
 #include <commdlg.h>
 
 #include <iterator>
+#include <string_view>
 
 SwatchBrushLedger g_swatchBrushes;
 
@@ -105,6 +106,60 @@ void fillDialog(HWND dialog, OpenDialog& open) {
     for (std::size_t i = 0; i < row.swatches.size(); ++i) {
         open.brushes[i] = makeSwatchBrush(swatchColour(open, row.swatches[i]));
     }
+    // Each up-down control takes its edit box as buddy and writes its opening position into it;
+    // that change of the text makes the setting follow (onFieldChange).
+    for (const NumericField& field : row.fields) {
+        HWND upDown = GetDlgItem(dialog, field.upDown);
+        SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dialog, field.edit)),
+                     0);
+        SendMessageW(upDown, UDM_SETRANGE32, kFieldLowest, kFieldHighest);
+        const int32_t position = fieldPosition(*field.setting(g_settings, open.category));
+        SendMessageW(upDown, UDM_SETPOS, 0, MAKELPARAM(position, 0));
+    }
+}
+
+// The separator that the up-down controls write between thousands and skip when they read.
+char16_t thousandsSeparator() {
+    wchar_t separator[4] = L"";
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, 4) == 0) {
+        return u'\0';
+    }
+    return static_cast<char16_t>(separator[0]);
+}
+
+// EN_CHANGE of a numeric field's edit box: the setting follows a valid number in the field and
+// keeps its last valid value for any other text.
+bool onFieldChange(HWND dialog, const OpenDialog& open, WORD edit) {
+    for (const NumericField& field : open.row->fields) {
+        if (field.edit != edit) {
+            continue;
+        }
+        constexpr int kTextCapacity = 16;
+        wchar_t text[kTextCapacity] = L"";
+        HWND box = GetDlgItem(dialog, edit);
+        // A text too long for the buffer is no number of the range; it is not cut to one.
+        if (GetWindowTextLengthW(box) >= kTextCapacity) {
+            return true;
+        }
+        const int length = GetWindowTextW(box, text, kTextCapacity);
+        int32_t* setting = field.setting(g_settings, open.category);
+        *setting =
+            fieldValueOfText(std::u16string_view(reinterpret_cast<const char16_t*>(text),
+                                                 static_cast<std::size_t>(length > 0 ? length : 0)),
+                             thousandsSeparator(), *setting);
+        return true;
+    }
+    return false;
+}
+
+// The day colours' reset: every colour back to the theme's in memory, the swatches left as they
+// were (the notice says the dialog must be closed to see the colours), nothing saved until the
+// next pick or OK.
+void resetColours(HWND dialog, const OpenDialog& open) {
+    resetDayColours(g_settings, g_item.todayTextColour);
+    InvalidateRect(dialog, nullptr, TRUE);
+    MessageBoxW(dialog, wide(textIn(kResetNoticeText, open.language)), wide(kResetNoticeCaption),
+                MB_OK);
 }
 
 void runFollowUp(DialogFollowUp followUp) {
@@ -153,12 +208,19 @@ INT_PTR onCommand(HWND dialog, OpenDialog* open, WPARAM wParam) {
         return FALSE;
     }
     const WORD id = LOWORD(wParam);
+    if (HIWORD(wParam) == EN_CHANGE) {
+        return onFieldChange(dialog, *open, id) ? TRUE : FALSE;
+    }
     if (HIWORD(wParam) != BN_CLICKED) {
         return FALSE;
     }
     if (id == open->row->okButton) {
         confirmDialog(dialog, *open);
         return FALSE;
+    }
+    if (id == open->row->resetButton && id != 0) {
+        resetColours(dialog, *open);
+        return TRUE;
     }
     return changeSwatch(dialog, *open, id) ? TRUE : FALSE;
 }

@@ -2,9 +2,9 @@
 # Remakes the README pictures: the item in the stand-in host on each device screen, in a dark
 # and a light theme side by side, written to docs/today-WIDTHxHEIGHT.png; and the options
 # dialogs, portrait on 240x320 beside landscape on 320x240, written to docs/dialogs/NAME.png
-# (the months dialog also on 480x640 at 192 dots per inch), with the item's menu; and with the
-# item speaking English (uilang 1) every options dialog, the menu and labelsmith under
-# docs/dialogs/en/.
+# (the months and day-colours dialogs also on 480x640 at 192 dots per inch), with the item's
+# menu; and with the item speaking English (uilang 1) every options dialog, the menu and
+# labelsmith under docs/dialogs/en/.
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -28,8 +28,16 @@ done
 
 # The options dialogs, opened through the item's commands.
 dialogs=(months:40051 language:40055 miscellaneous:40046 day-background:40054
-    scheduler:40102 about:40016)
+    scheduler:40102 about:40016 day-colours:40053 category:40081 appointment:40089
+    past-days:40093 position:40095 appointment-position:40098 height:40100)
 mkdir -p "$top/docs/dialogs"
+# The category dialog shows the name of its category (the third, as labelsmith names it).
+for config in 240x320@96 320x240@96; do
+    MOONLEAF_SCREEN="$config" "$top/scripts/wine-run.sh" reg add \
+        'HKLM\Software\Microsoft\Today\Items\Moonleaf\customdate3' \
+        /v cday3name /t REG_SZ /d "誕生日" /f >/dev/null 2>&1
+    WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true
+done
 work="$(mktemp -d)"
 # The pictures in English change the prefixes' uilang; they get the Japanese texts of a first
 # installation back however the script ends.
@@ -52,16 +60,18 @@ for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "$config" 2
 for entry in "${dialogs[@]}"; do
     dialog_pair "${entry#*:}" "$top/docs/dialogs/${entry%%:*}.png"
 done
-"$top/scripts/dialog-shot.sh" "$build" 480x640@192 40051 "$top/docs/dialogs/months-480x640.png"
-echo "$top/docs/dialogs/months-480x640.png"
+for entry in months:40051 day-colours:40053; do
+    name="${entry%%:*}" command="${entry#*:}"
+    "$top/scripts/dialog-shot.sh" "$build" 480x640@192 "$command" \
+        "$top/docs/dialogs/$name-480x640.png"
+    echo "$top/docs/dialogs/$name-480x640.png"
+done
 "$top/scripts/dialog-shot.sh" "$build" 240x320@96 menu "$top/docs/dialogs/menu.png"
 echo "$top/docs/dialogs/menu.png"
 
-# In English: every options dialog (those the menu does not offer too), the menu and labelsmith.
+# In English: every options dialog, the menu and labelsmith.
 mkdir -p "$top/docs/dialogs/en"
 for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "$config" 1; done
-dialogs+=(day-colours:40053 position:40095 height:40100 category:40077 appointment:40089
-    past-days:40093 appointment-position:40098)
 for entry in "${dialogs[@]}"; do
     dialog_pair "${entry#*:}" "$top/docs/dialogs/en/${entry%%:*}.png"
 done

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <set>
 #include <string>
@@ -413,6 +414,172 @@ TEST_F(DialogTable, SwatchesShowTheSetInUse) {
     EXPECT_EQ(settings.wdclrnd, 0x0A0B0Cu);
     EXPECT_FALSE(settings.usdfclrwd);
     EXPECT_TRUE(settings.usdfclrst);
+}
+
+TEST_F(DialogTable, TheSameShapeCaptionStoresItsDayShapeInACategoryAndOneMoreInTheBackground) {
+    // The radios of one caption in the category dialog and in the day background dialog.
+    struct Shape {
+        const char* caption;
+        uint16_t categoryRadio;
+        uint16_t backgroundRadio;
+        uint32_t categoryValue;
+        const char16_t* backgroundText;
+    };
+    const Shape shapes[] = {
+        {"背景を●にする", 1044, 1013, 0, u"1"},
+        {"背景を■にする", 1045, 1015, 2, u"3"},
+        {"背景を角が丸い■にする", 1046, 1014, 1, u"2"},
+        {"背景をブラシにする", 1047, 1016, 3, u"4"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.caption);
+        memoryRegistryReset();
+        settings = Settings{};
+        const OptionsDialog& category = dialogOf(40083);
+        open(category, 4);
+        confirm(category, {shape.categoryRadio}, 4);
+        EXPECT_EQ(stored(u"cday4bkshape"), dword(shape.categoryValue));
+        const OptionsDialog& background = dialogOf(40054);
+        open(background);
+        confirm(background, {shape.backgroundRadio});
+        EXPECT_EQ(stored(u"bkground"), utf16(shape.backgroundText));
+        // Each opens again on the radio of its caption.
+        EXPECT_EQ(radioChecked(open(category, 4), 1044, 1047), shape.categoryRadio);
+        EXPECT_EQ(radioChecked(open(background), 1013, 1016), shape.backgroundRadio);
+    }
+}
+
+TEST_F(DialogTable, TheAppointmentDialogOpensFromWhatItsGroupLoads) {
+    struct Case {
+        const char* what;
+        const char16_t* link;
+        uint32_t yearFormat;
+        uint16_t tapRadio;    // checked over 1034-1072
+        uint16_t formatRadio; // checked over 1094-1096 (0: none)
+        std::set<uint16_t> chosen;
+        const char16_t* savedLink;
+        uint32_t savedFormat;
+    };
+    const Case cases[] = {
+        {"link 11 opens as 12 and stays 12", u"11", 2, 1072, 1095, {}, u"12", 2},
+        {"showing the day's appointments stores 11", u"11", 2, 1072, 1095, {1066}, u"11", 2},
+        {"format 0 opens with none and is kept", u"10", 0, 1034, 0, {}, u"10", 0},
+        {"a chosen format and tap action", u"12", 7, 1072, 0, {1034, 1096}, u"10", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memoryRegistryReset();
+        settings = Settings{};
+        storeText(u"link", c.link);
+        store(kItemKeyPath, u"appyearformat", kRegDword, dword(c.yearFormat));
+        const OptionsDialog& dialog = dialogOf(40089);
+        const std::vector<FillStep> steps = open(dialog);
+        EXPECT_EQ(radioChecked(steps, 1034, 1072), c.tapRadio);
+        EXPECT_EQ(radioChecked(steps, 1094, 1096), c.formatRadio);
+        confirm(dialog, c.chosen);
+        EXPECT_EQ(stored(u"link"), utf16(c.savedLink));
+        EXPECT_EQ(stored(u"appyearformat"), dword(c.savedFormat));
+    }
+}
+
+TEST(NumericFields, OpenOnTheLowSixteenBitsOfTheStoredValueHeldToTheRange) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {5000, 3000}, {40000, 0},     {-1, 0},        {123, 123},        {0, 0},
+        {3000, 3000}, {3001, 3000},   {65536 + 7, 7}, {-65536 + 12, 12}, {32767, 3000},
+        {32768, 0},   {INT32_MIN, 0}, {INT32_MAX, 0},
+    };
+    for (const auto& [stored, position] : cases) {
+        EXPECT_EQ(fieldPosition(stored), position) << stored;
+    }
+}
+
+TEST(NumericFields, TheSettingFollowsAWholeNumberInTheRangeAndKeepsItsValueOtherwise) {
+    struct Case {
+        const char16_t* text;
+        int32_t after; // the setting was 42
+    };
+    const Case cases[] = {
+        {u"", 42},
+        {u"4000", 42},
+        {u"12a", 42},
+        {u" 7", 7},
+        {u"0", 0},
+        {u"3000", 3000},
+        {u"3001", 42},
+        {u"3,000", 3000},
+        {u"1,234", 1234},
+        {u"007", 7},
+        {u" ", 42},
+        {u"7 ", 42},
+        {u"-5", 42},
+        {u"1.5", 42},
+        {u"a", 42},
+        {u"+7", 7},
+        {u" -0", 0},
+        {u"+", 42},
+        {u"+ 7", 42},
+        {u"7+", 42},
+        {u"--1", 42},
+        {u"\t12", 12},
+        {u"1 2", 42},
+        {u"000000000000000000001", 1},
+        {u"99999999999999999999", 42},
+        {u",", 42},
+    };
+    for (const Case& c : cases) {
+        const std::u16string_view text = c.text;
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        EXPECT_EQ(fieldValueOfText(text, u',', 42), c.after);
+    }
+    // Without a separator in the locale a comma is no digit.
+    EXPECT_EQ(fieldValueOfText(u"1,234", u'\0', 42), 42);
+}
+
+TEST_F(DialogTable, ThePositionFieldsPairEditAndUpDownAndOkKeepsAnUnchosenAlignment) {
+    const OptionsDialog& position = dialogOf(40095);
+    const std::pair<const char16_t*, int32_t Settings::*> order[] = {
+        {u"caledispxv", &Settings::caledispxv},
+        {u"caledispyv", &Settings::caledispyv},
+        {u"caledispxh", &Settings::caledispxh},
+        {u"caledispyh", &Settings::caledispyh},
+    };
+    ASSERT_EQ(position.fields.size(), 4u);
+    for (const NumericField& field : position.fields) {
+        const int i = field.edit - 1080;
+        ASSERT_GE(i, 0);
+        ASSERT_LT(i, 4);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(field.upDown, 1084 + i);
+        EXPECT_EQ(field.setting(settings, 0), &(settings.*order[i].second));
+        EXPECT_EQ(field.digitsOnly, i < 2) << "the portrait fields take digits only";
+    }
+    // "左" stays chosen while X changes in memory; OK saves both.
+    storeText(u"aligntype", u"1");
+    store(kItemKeyPath, u"caledispxv", kRegDword, dword(30));
+    EXPECT_EQ(radioChecked(open(position), 1006, 1009), 1006);
+    settings.caledispxv = 77;
+    confirm(position, {1006});
+    EXPECT_EQ(stored(u"aligntype"), utf16(u"1"));
+    EXPECT_EQ(stored(u"caledispxv"), dword(77));
+    // No radio chosen: both alignments keep what they were.
+    storeText(u"aligntypey", u"2");
+    open(position);
+    confirm(position, {});
+    EXPECT_EQ(stored(u"aligntype"), utf16(u"1"));
+    EXPECT_EQ(stored(u"aligntypey"), utf16(u"2"));
+}
+
+TEST_F(DialogTable, TheHeightDialogOpensWithNoRadioForAnUnknownTypeAndKeepsIt) {
+    const OptionsDialog& height = dialogOf(40100);
+    storeText(u"heighttype", u"0");
+    EXPECT_EQ(radioChecked(open(height), 1090, 1091), 0);
+    confirm(height, {});
+    EXPECT_EQ(settings.heighttype, 0);
+    EXPECT_EQ(stored(u"heighttype"), utf16(u"0"));
+    confirm(height, {1091});
+    EXPECT_EQ(stored(u"heighttype"), utf16(u"2"));
+    ASSERT_EQ(height.fields.size(), 1u);
+    EXPECT_EQ(height.fields[0].setting(settings, 0), &settings.heightvalue);
 }
 
 } // namespace

@@ -133,6 +133,76 @@ bool driveDialog(HWND itemWindow, WORD command, const std::function<void(HWND di
     });
 }
 
+bool driveDialogThrough(HWND itemWindow, WORD command, std::vector<DialogStep> steps) {
+    size_t next = 0;
+    return driveDialogSteps(itemWindow, command, [&](HWND dialog, HWND topmost) {
+        while (next < steps.size()) {
+            if (!steps[next](dialog, topmost)) {
+                return false;
+            }
+            ++next;
+        }
+        return true;
+    });
+}
+
+DialogStep act(std::function<void(HWND dialog)> work) {
+    return [work](HWND dialog, HWND) {
+        work(dialog);
+        return true;
+    };
+}
+
+DialogStep okStep() {
+    return [](HWND dialog, HWND) {
+        pressOk(dialog);
+        return true;
+    };
+}
+
+DialogStep throughNestedDialog(int button, std::function<void(HWND nested)> handle) {
+    enum class Stage { Press, Handle, Wait };
+    Stage stage = Stage::Press;
+    return [button, handle, stage](HWND dialog, HWND topmost) mutable {
+        switch (stage) {
+        case Stage::Press:
+            // Sent, the click would not return before the nested dialog closes.
+            PostMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+            stage = Stage::Handle;
+            return false;
+        case Stage::Handle:
+            if (topmost != dialog) {
+                handle(topmost);
+                stage = Stage::Wait;
+            }
+            return false;
+        case Stage::Wait:
+            break;
+        }
+        return topmost == dialog;
+    };
+}
+
+DialogStep pickStep(int changeButton, std::optional<COLORREF> colour, bool addToCustom,
+                    std::function<void(HWND picker)> look) {
+    return throughNestedDialog(changeButton, [=](HWND picker) {
+        if (look) {
+            look(picker);
+        }
+        if (colour) {
+            SetDlgItemInt(picker, kPickerRed, GetRValue(*colour), FALSE);
+            SetDlgItemInt(picker, kPickerGreen, GetGValue(*colour), FALSE);
+            SetDlgItemInt(picker, kPickerBlue, GetBValue(*colour), FALSE);
+            if (addToCustom) {
+                // The button is hidden while the picker is not fully open: its command.
+                SendMessageW(picker, WM_COMMAND, MAKEWPARAM(kPickerAddCustom, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(picker, kPickerAddCustom)));
+            }
+        }
+        clickControl(picker, colour ? IDOK : IDCANCEL);
+    });
+}
+
 void clickControl(HWND dialog, int id) {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The item of this process's shell library in a recording host, with the shell's ready event set
 // so that refresh queries are answered. The item key is removed before and after.
@@ -37,6 +38,29 @@ bool driveDialog(HWND itemWindow, WORD command, const std::function<void(HWND di
 // returns and the next tick finds the nested dialog.
 bool driveDialogSteps(HWND itemWindow, WORD command,
                       const std::function<bool(HWND dialog, HWND topmost)>& step);
+
+// A user's work in a dialog as a list of steps, each called on every tick until it answers true
+// (with the options dialog and the topmost dialog, as above), one after the other. The last step
+// should end the dialog.
+using DialogStep = std::function<bool(HWND dialog, HWND topmost)>;
+bool driveDialogThrough(HWND itemWindow, WORD command, std::vector<DialogStep> steps);
+// Something done once in the dialog.
+DialogStep act(std::function<void(HWND dialog)> work);
+// The OK button pressed.
+DialogStep okStep();
+// A button that opens a nested dialog (the colour picker, a notice) pressed; once the nested
+// dialog is there, `handle` is called with it and must close it; the step ends when it is gone.
+DialogStep throughNestedDialog(int button, std::function<void(HWND nested)> handle);
+
+// The colour picker's red, green and blue edits and its "add to the custom colours" button.
+constexpr int kPickerRed = 706;
+constexpr int kPickerGreen = 707;
+constexpr int kPickerBlue = 708;
+constexpr int kPickerAddCustom = 712;
+// A change button pressed, the picker looked at, then a colour chosen there (OK), perhaps added
+// to the custom colours first, or none (Cancel).
+DialogStep pickStep(int changeButton, std::optional<COLORREF> colour, bool addToCustom = false,
+                    std::function<void(HWND picker)> look = nullptr);
 
 // A button clicked as the stylus would (BM_CLICK).
 void clickControl(HWND dialog, int id);

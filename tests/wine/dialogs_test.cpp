@@ -459,15 +459,26 @@ TEST_F(DialogTest, LanguageOkWithTheLanguageFileRereadsItEveryTime) {
     EXPECT_NE(firstMonthName(), L"Gamma");
 }
 
-TEST_F(DialogTest, FiftyOpeningsOfEachDialogLeaveNoBrushBehind) {
+TEST_F(DialogTest, FiftyOpeningsOfEachDialogWithAPickLeaveNoBrushBehind) {
     for (const OptionsDialog& row : kOptionsDialogs) {
         const WORD command = row.commands[0];
         SCOPED_TRACE(command);
         g_swatchBrushes = SwatchBrushLedger{};
+        // Where the dialog has swatches, each opening picks on the last one, a colour chosen
+        // every other time and none otherwise: one more brush either way.
+        const bool picks = !row.swatches.empty();
         for (int i = 0; i < 50; ++i) {
-            ASSERT_TRUE(drive(command, [](HWND d) { pressOk(d); }));
+            std::vector<DialogStep> steps;
+            if (picks) {
+                steps.push_back(
+                    pickStep(row.swatches.back().changeButton,
+                             i % 2 == 0 ? std::optional<COLORREF>(RGB(i, 9, 9)) : std::nullopt));
+            }
+            steps.push_back(okStep());
+            ASSERT_TRUE(driveDialogThrough(item.window, command, std::move(steps)));
         }
-        EXPECT_EQ(g_swatchBrushes.created, static_cast<long>(50 * row.swatches.size()));
+        EXPECT_EQ(g_swatchBrushes.created,
+                  static_cast<long>(50 * (row.swatches.size() + (picks ? 1 : 0))));
         EXPECT_EQ(g_swatchBrushes.deleted, g_swatchBrushes.created);
         for (HGDIOBJ brush : g_swatchBrushes.made) {
             EXPECT_EQ(GetObjectType(brush), 0u) << "a swatch brush is still there";
@@ -479,54 +490,21 @@ TEST_F(DialogTest, FiftyOpeningsOfEachDialogLeaveNoBrushBehind) {
 
 namespace {
 
-// The colour picker's edits of red, green and blue.
-constexpr int kPickerRed = 706;
-constexpr int kPickerGreen = 707;
-constexpr int kPickerBlue = 708;
-
 TEST_F(DialogTest, APickIsStoredAtOnceAndEveryPickRenewsTheSwatchBrush) {
     g_swatchBrushes = SwatchBrushLedger{};
     COLORREF customBefore[kCustomColourCount];
     std::copy(std::begin(g_customColours), std::end(g_customColours), customBefore);
-    int stage = 0;
     std::optional<DWORD> afterCancel = 0;
     long brushesAfterCancel = 0;
     std::optional<DWORD> beforeOk;
-    EXPECT_TRUE(driveDialogSteps(item.window, 40093, [&](HWND dialog, HWND topmost) {
-        const bool pickerOpen = topmost != dialog;
-        switch (stage) {
-        case 0: // the past days' change button opens the picker
-        case 2:
-            PostMessageW(GetDlgItem(dialog, IDC_PAST_CHANGE), BM_CLICK, 0, 0);
-            ++stage;
-            return false;
-        case 1: // cancelled
-            if (pickerOpen) {
-                clickControl(topmost, IDCANCEL);
-                ++stage;
-            }
-            return false;
-        case 3: // chosen
-            if (!pickerOpen) {
-                return false;
-            }
-            afterCancel = storedItemNumber(L"pastdayclr");
-            brushesAfterCancel = g_swatchBrushes.created;
-            SetDlgItemInt(topmost, kPickerRed, 10, FALSE);
-            SetDlgItemInt(topmost, kPickerGreen, 20, FALSE);
-            SetDlgItemInt(topmost, kPickerBlue, 30, FALSE);
-            clickControl(topmost, IDOK);
-            ++stage;
-            return false;
-        default:
-            if (pickerOpen) {
-                return false;
-            }
-            beforeOk = storedItemNumber(L"pastdayclr");
-            pressOk(dialog);
-            return true;
-        }
-    }));
+    EXPECT_TRUE(driveDialogThrough(item.window, 40093,
+                                   {pickStep(IDC_PAST_CHANGE, std::nullopt), act([&](HWND) {
+                                        afterCancel = storedItemNumber(L"pastdayclr");
+                                        brushesAfterCancel = g_swatchBrushes.created;
+                                    }),
+                                    pickStep(IDC_PAST_CHANGE, RGB(10, 20, 30)),
+                                    act([&](HWND) { beforeOk = storedItemNumber(L"pastdayclr"); }),
+                                    okStep()}));
     EXPECT_EQ(afterCancel, std::nullopt) << "a cancelled pick stored a colour";
     EXPECT_EQ(brushesAfterCancel, 2) << "the opening's brush and the one after the cancel";
     EXPECT_EQ(beforeOk, RGB(10, 20, 30));
