@@ -30,12 +30,15 @@ void releaseDayKindSubmenu(HMENU menu) {
     }
 }
 
-// The shared submenu keeps its identity from attach to detach; each TapMenu gives its entries
-// the captions of the language that the menu opens in.
+// The shared submenu keeps its identity from attach to detach; each TapMenu gives it its entries
+// anew in the language that the menu opens in (removed and appended, which the device's menus
+// offer as the desktop's do).
 void captionDayKindSubmenu(InterfaceLanguage language) {
+    HMENU submenu = g_library.dayKindMenu;
+    while (RemoveMenu(submenu, 0, MF_BYPOSITION)) {
+    }
     for (const TapMenuItem& item : kDayKindSubmenu) {
-        ModifyMenuW(g_library.dayKindMenu, item.command, MF_BYCOMMAND | MF_STRING, item.command,
-                    wide(textIn(item.caption, language)));
+        AppendMenuW(submenu, MF_STRING, item.command, wide(textIn(item.caption, language)));
     }
 }
 
