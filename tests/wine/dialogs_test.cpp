@@ -32,6 +32,13 @@ class DialogTest : public ::testing::Test {
     bool drive(int command, const std::function<void(HWND)>& steps) {
         return driveDialog(item.window, static_cast<WORD>(command), steps);
     }
+    // The language dialog with one of its radios chosen and OK pressed.
+    bool chooseInLanguageDialog(int radio) {
+        return drive(40055, [radio](HWND d) {
+            clickControl(d, radio);
+            pressOk(d);
+        });
+    }
     DialogItem item;
 };
 
@@ -363,10 +370,7 @@ TEST_F(DialogTest, TheLanguageChosenShowsFromTheNextDialogOn) {
         return shown;
     };
     EXPECT_EQ(englishCaption(), L"英語");
-    EXPECT_TRUE(drive(40055, [](HWND d) {
-        clickControl(d, IDC_UI_ENGLISH);
-        pressOk(d);
-    }));
+    EXPECT_TRUE(chooseInLanguageDialog(IDC_UI_ENGLISH));
     EXPECT_EQ(storedItemText(L"uilang"), L"1");
     EXPECT_EQ(englishCaption(), L"English");
     EXPECT_TRUE(drive(40055, [](HWND d) {
@@ -437,10 +441,7 @@ TEST_F(DialogTest, LanguageOkWithTheLanguageFileRereadsItEveryTime) {
     LanguageFile lang;
     ASSERT_TRUE(lang.write("Month01=\"Alpha\"\r\n"));
     EXPECT_EQ(firstMonthName(), L"January");
-    EXPECT_TRUE(drive(40055, [](HWND d) {
-        clickControl(d, IDC_UI_FILE);
-        pressOk(d);
-    }));
+    EXPECT_TRUE(chooseInLanguageDialog(IDC_UI_FILE));
     EXPECT_EQ(storedItemText(L"uilang"), L"3");
     EXPECT_EQ(firstMonthName(), L"Alpha");
     // Nothing changed in the dialog, but the file did: OK reads it again.
@@ -452,10 +453,7 @@ TEST_F(DialogTest, LanguageOkWithTheLanguageFileRereadsItEveryTime) {
     EXPECT_EQ(firstMonthName(), L"Beta");
     // With the Japanese texts chosen the file is not read again.
     ASSERT_TRUE(lang.write("Month01=\"Gamma\"\r\n"));
-    EXPECT_TRUE(drive(40055, [](HWND d) {
-        clickControl(d, IDC_UI_JAPANESE);
-        pressOk(d);
-    }));
+    EXPECT_TRUE(chooseInLanguageDialog(IDC_UI_JAPANESE));
     EXPECT_NE(firstMonthName(), L"Gamma");
 }
 
