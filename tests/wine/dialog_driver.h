@@ -38,6 +38,11 @@ bool driveDialog(HWND itemWindow, WORD command, const std::function<void(HWND di
 bool driveDialogSteps(HWND itemWindow, WORD command,
                       const std::function<bool(HWND dialog, HWND topmost)>& step);
 
+// The same for a dialog that `open` opens in its own way (a menu entry chosen, say), on this
+// thread, before it returns.
+bool driveDialogOpenedBy(const std::function<void()>& open,
+                         const std::function<bool(HWND dialog, HWND topmost)>& step);
+
 // A button clicked as the stylus would (BM_CLICK).
 void clickControl(HWND dialog, int id);
 // Whether a radio or check box shows checked.
