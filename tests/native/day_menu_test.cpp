@@ -2,6 +2,7 @@
 #include "item/day_menu.h"
 #include "settings/registry.h"
 #include "settings/registry_memory.h"
+#include "painted_item.h"
 
 #include <gtest/gtest.h>
 
@@ -13,46 +14,34 @@
 
 namespace {
 
-std::string utf8(const char16_t* text) {
-    std::string out;
-    for (; *text != u'\0'; ++text) {
-        const char32_t c = *text;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+// The decimal digits of a number, as menu text.
+std::u16string digits(int number) {
+    const std::string text = std::to_string(number);
+    return std::u16string(text.begin(), text.end());
 }
 
 // The menu as a reader sees it, one line each: "[x] caption 40073" for a listed category
 // (checked or "[ ]"), "-" for the separator, "> caption" for the submenu, "  caption 40077" for
 // an entry of the submenu, "caption 40069" for an entry of the menu.
-std::vector<std::string> shown(const DayMenuPlan& plan) {
-    std::vector<std::string> lines;
+std::vector<std::u16string> shown(const DayMenuPlan& plan) {
+    std::vector<std::u16string> lines;
     for (std::size_t i = 0; i < plan.count; ++i) {
         const DayMenuLine& line = plan.lines[i];
         const char16_t* text = dayMenuCaption(plan, line);
-        const std::string caption = text != nullptr ? utf8(text) : "";
-        const std::string command = " " + std::to_string(line.command);
+        const std::u16string caption = text != nullptr ? text : u"";
+        const std::u16string command = u" " + digits(line.command);
         switch (line.kind) {
         case DayMenuKind::TagCategory:
-            lines.push_back((line.checked ? "[x] " : "[ ] ") + caption + command);
+            lines.push_back((line.checked ? u"[x] " : u"[ ] ") + caption + command);
             break;
         case DayMenuKind::Separator:
-            lines.push_back("-");
+            lines.push_back(u"-");
             break;
         case DayMenuKind::CategorySubmenu:
-            lines.push_back("> " + caption);
+            lines.push_back(u"> " + caption);
             break;
         case DayMenuKind::CategoryDialog:
-            lines.push_back("  " + caption + command);
+            lines.push_back(u"  " + caption + command);
             break;
         case DayMenuKind::Entry:
             lines.push_back(caption + command);
@@ -71,22 +60,21 @@ void setName(Settings& settings, int category, const char16_t* name) {
 }
 
 // The submenu and the four entries that every day menu ends with, for these six captions.
-std::vector<std::string> tail(const std::vector<std::string>& names) {
-    std::vector<std::string> lines = {"> カスタム日の設定"};
+std::vector<std::u16string> tail(const std::vector<std::u16string>& names) {
+    std::vector<std::u16string> lines = {u"> カスタム日の設定"};
     for (int n = 1; n <= 6; ++n) {
-        lines.push_back("  " + names[n - 1] + " " + std::to_string(40075 + 2 * n));
+        lines.push_back(u"  " + names[n - 1] + u" " + digits(40075 + 2 * n));
     }
-    lines.insert(lines.end(), {"カスタム日の名前の変更... 40069", "予定の設定... 40089",
-                               "過ぎた日の表示設定... 40093", "予定の表示位置設定... 40098"});
+    lines.insert(lines.end(), {u"カスタム日の名前の変更... 40069", u"予定の設定... 40089",
+                               u"過ぎた日の表示設定... 40093", u"予定の表示位置設定... 40098"});
     return lines;
 }
 
-const std::vector<std::string> kUnnamed = {"カテゴリ1", "カテゴリ2", "カテゴリ3",
-                                           "カテゴリ4", "カテゴリ5", "カテゴリ6"};
+const std::vector<std::u16string> kUnnamed = {u"カテゴリ1", u"カテゴリ2", u"カテゴリ3",
+                                              u"カテゴリ4", u"カテゴリ5", u"カテゴリ6"};
 constexpr const char16_t* kNames[] = {u"Birthdays", u"Paydays",  u"誕生日",
                                       u"Dentist",   u"Football", u"Trips away"};
-const std::vector<std::string> kNamed = {utf8(kNames[0]), utf8(kNames[1]), utf8(kNames[2]),
-                                         utf8(kNames[3]), utf8(kNames[4]), utf8(kNames[5])};
+const std::vector<std::u16string> kNamed(std::begin(kNames), std::end(kNames));
 
 struct MenuCase {
     const char* what;
@@ -94,7 +82,7 @@ struct MenuCase {
     unsigned carried; // bit N - 1: the held day carries category N
     bool named;       // the six names of kNamed, otherwise all empty
     bool onDay;
-    std::vector<std::string> head; // the lines before the tail
+    std::vector<std::u16string> head; // the lines before the tail
 };
 
 const MenuCase kMenuCases[] = {
@@ -104,14 +92,14 @@ const MenuCase kMenuCases[] = {
      0x0A,
      false,
      true,
-     {"[ ] カテゴリ1 40070", "[x] カテゴリ4 40073", "-"}},
+     {u"[ ] カテゴリ1 40070", u"[x] カテゴリ4 40073", u"-"}},
     {"all six listed",
      0x3F,
      0x25,
      true,
      true,
-     {"[x] Birthdays 40070", "[ ] Paydays 40071", "[x] 誕生日 40072", "[ ] Dentist 40073",
-      "[ ] Football 40074", "[x] Trips away 40075", "-"}},
+     {u"[x] Birthdays 40070", u"[ ] Paydays 40071", u"[x] 誕生日 40072", u"[ ] Dentist 40073",
+      u"[ ] Football 40074", u"[x] Trips away 40075", u"-"}},
     {"a hold outside any day", 0x3F, 0x3F, true, false, {}},
 };
 
@@ -131,8 +119,8 @@ TEST(DayMenu, ListsTheCategoriesShownInTheMenuCheckedByTheDaysMarks) {
         }
         DayMenuPlan plan;
         planDayMenu(plan, settings, marks, c.onDay, 25);
-        std::vector<std::string> expected = c.head;
-        const std::vector<std::string> rest = tail(c.named ? kNamed : kUnnamed);
+        std::vector<std::u16string> expected = c.head;
+        const std::vector<std::u16string> rest = tail(c.named ? kNamed : kUnnamed);
         expected.insert(expected.end(), rest.begin(), rest.end());
         EXPECT_EQ(shown(plan), expected);
     }
@@ -151,17 +139,17 @@ TEST(DayMenu, EmptyNamesTakeTheirNumberAndAmpersandsShowAsWritten) {
     DayMarkStore marks;
     DayMenuPlan plan;
     planDayMenu(plan, settings, marks, true, 1);
-    const std::vector<std::string> lines = shown(plan);
-    const std::vector<std::string> listed(lines.begin(), lines.begin() + 5);
-    EXPECT_EQ(listed, (std::vector<std::string>{"[ ] カテゴリ1 40070", "[ ] Work && play 40071",
-                                                "[ ] カテゴリ3 40072", "[ ] カテゴリ4 40073",
-                                                "[ ] && 40074"}));
+    const std::vector<std::u16string> lines = shown(plan);
+    const std::vector<std::u16string> listed(lines.begin(), lines.begin() + 5);
+    EXPECT_EQ(listed, (std::vector<std::u16string>{
+                          u"[ ] カテゴリ1 40070", u"[ ] Work && play 40071", u"[ ] カテゴリ3 40072",
+                          u"[ ] カテゴリ4 40073", u"[ ] && 40074"}));
     ASSERT_EQ(plan.lines[5].category, 6);
     EXPECT_EQ(std::u16string(dayMenuCaption(plan, plan.lines[5])),
               std::u16string(2 * (kCategoryNameCapacity - 1), u'&'));
     // The submenu's entries take the same captions.
-    EXPECT_EQ(lines[9], "  Work && play 40079");
-    EXPECT_EQ(lines[12], "  && 40085");
+    EXPECT_EQ(lines[9], u"  Work && play 40079");
+    EXPECT_EQ(lines[12], u"  && 40085");
 }
 
 TEST(DayMenu, CaptionsOfTextsAreBoundedByTheirBuffers) {
@@ -200,20 +188,10 @@ TEST(DayMenu, TheTwoMenusOfferEveryCommand) {
     EXPECT_EQ(offered.size(), std::size(kItemCommands));
 }
 
-// The item after a paint of December 2008 on a large screen: day 25 at (100, 100), day 12 at
-// (168, 45), the icons at y = 5.
+// The item after a paint of December 2008 on a large screen (painted_item.h): day 25 at
+// (100, 100), day 12 at (168, 45).
 ItemState paintedItem() {
-    ItemState item;
-    refreshScreenFacts(item.layout, 480, 640);
-    item.layout.charWidth = 6;
-    item.layout.digitWidth = 12;
-    item.layout.lineHeight = 16;
-    item.layout.iconSize = 32;
-    item.layout.iconY = 5;
-    item.layout.todayDotX = 222;
-    item.layout.previousArrowX = 186;
-    item.layout.nextArrowX = 250;
-    item.monthDates[0] = {2008, 12};
+    ItemState item = paintedLargeItem();
     item.cells[dayCellIndex(0, 4, 4)] = {25, 100, 100};
     item.cells[dayCellIndex(0, 3, 1)] = {12, 168, 45};
     return item;
@@ -266,10 +244,10 @@ TEST(DayMenu, AHoldOnADaySelectsItAndReadsItsMarksAndTheNamesAsStoredNow) {
     EXPECT_EQ(item.selected.year, 2008);
     EXPECT_EQ(item.selected.month, 12);
     EXPECT_EQ(item.selected.day, 25);
-    std::vector<std::string> lines = shown(plan);
+    std::vector<std::u16string> lines = shown(plan);
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-              (std::vector<std::string>{"[x] Paydays 40071", "[ ] カテゴリ5 40074", "-"}));
+    EXPECT_EQ(std::vector<std::u16string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::u16string>{u"[x] Paydays 40071", u"[ ] カテゴリ5 40074", u"-"}));
 
     // The menu's choice untags the day; labelsmith renames meanwhile; the next hold on another
     // day shows both.
@@ -278,18 +256,18 @@ TEST(DayMenu, AHoldOnADaySelectsItAndReadsItsMarksAndTheNamesAsStoredNow) {
     holdOnItem(item, settings, 169, 46, plan);
     EXPECT_EQ(item.selected.day, 12);
     lines = shown(plan);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-              (std::vector<std::string>{"[ ] Salary 40071", "[x] カテゴリ5 40074", "-"}));
+    EXPECT_EQ(std::vector<std::u16string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::u16string>{u"[ ] Salary 40071", u"[x] カテゴリ5 40074", u"-"}));
     holdOnItem(item, settings, 101, 101, plan);
-    EXPECT_EQ(shown(plan)[0], "[ ] Salary 40071");
+    EXPECT_EQ(shown(plan)[0], u"[ ] Salary 40071");
 
     // Off the days (the icon row, a cell's edge, the space between cells): no category, no
     // separator, and the selected day stays.
     for (auto [x, y] : {std::pair{10, 10}, std::pair{100, 101}, std::pair{140, 100}}) {
         SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
         holdOnItem(item, settings, x, y, plan);
-        EXPECT_EQ(shown(plan), tail({"カテゴリ1", "Salary", "カテゴリ3", "カテゴリ4", "カテゴリ5",
-                                     "カテゴリ6"}));
+        EXPECT_EQ(shown(plan), tail({u"カテゴリ1", u"Salary", u"カテゴリ3", u"カテゴリ4",
+                                     u"カテゴリ5", u"カテゴリ6"}));
         EXPECT_EQ(item.selected.day, 25);
     }
     EXPECT_EQ(memoryOpenKeyCount(), 0);

@@ -543,15 +543,24 @@ std::wstring menuCaption(HMENU menu, int position) {
     return caption;
 }
 
+// The popup menu that this process tracks now, with its menu; false while there is none.
+bool trackedMenu(HWND& popup, HMENU& menu) {
+    popup = findOwnWindow(L"#32768");
+    menu = popup != nullptr ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
+                            : nullptr;
+    if (menu == nullptr) {
+        Sleep(20);
+        return false;
+    }
+    return true;
+}
+
 DWORD WINAPI readTrackedMenu(void* parameter) {
     auto* reading = static_cast<MenuReading*>(parameter);
+    HWND popup = nullptr;
+    HMENU menu = nullptr;
     for (int i = 0; i < 1000 && !reading->found; ++i) {
-        HWND popup = findOwnWindow(L"#32768");
-        HMENU menu = popup != nullptr
-                         ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
-                         : nullptr;
-        if (menu == nullptr) {
-            Sleep(20);
+        if (!trackedMenu(popup, menu)) {
             continue;
         }
         reading->found = true;
@@ -771,14 +780,11 @@ void chooseEntry(HWND popup, HeldMenu& reading) {
 
 DWORD WINAPI readHeldMenu(void* parameter) {
     auto* reading = static_cast<HeldMenu*>(parameter);
+    HWND popup = nullptr;
+    HMENU menu = nullptr;
     for (int i = 0;
          i < 500 && !reading->found && InterlockedCompareExchange(&reading->stop, 0, 0) == 0; ++i) {
-        HWND popup = findOwnWindow(L"#32768");
-        HMENU menu = popup != nullptr
-                         ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
-                         : nullptr;
-        if (menu == nullptr) {
-            Sleep(20);
+        if (!trackedMenu(popup, menu)) {
             continue;
         }
         reading->found = true;
