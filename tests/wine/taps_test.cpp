@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -705,7 +706,8 @@ struct HeldMenu {
     // checked entry and "caption id" for any other.
     std::vector<std::wstring> lines;
     std::vector<std::wstring> submenuLines;
-    volatile LONG stop = 0; // set when no menu is to be waited for any longer
+    volatile LONG stop = 0;       // set when no menu is to be waited for any longer
+    bool liftTrackedMenu = false; // the lift after the hold opened a menu of its own
 };
 
 std::vector<std::wstring> menuLines(HMENU menu, HMENU& submenu) {
@@ -861,8 +863,8 @@ class ItemHolds : public ItemTaps {
         UpdateWindow(window);
     }
     // Presses at (x, y) and keeps the stylus down while messages flow, until the day menu has
-    // been read and the entry chosen (or the menu closed); then the lift, unless told otherwise.
-    HeldMenu hold(int x, int y, UINT choose = 0, bool lift = true) {
+    // been read and the entry chosen (or the menu closed); then the lift.
+    HeldMenu hold(int x, int y, UINT choose = 0) {
         HeldMenu reading;
         reading.choose = choose;
         HANDLE reader = CreateThread(nullptr, 0, readHeldMenu, &reading, 0, nullptr);
@@ -873,9 +875,7 @@ class ItemHolds : public ItemTaps {
         }
         CloseHandle(reader);
         pumpMessages(); // the chosen entry's command
-        if (lift) {
-            SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        }
+        reading.liftTrackedMenu = tracksMenu(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         return reading;
     }
     // Sends the message and answers whether a menu was tracked meanwhile (it is closed).
@@ -937,6 +937,7 @@ TEST_F(ItemHolds, AHoldOnADayOpensTheDayMenuWhoseCategoryMarksAndUnmarksIt) {
     EXPECT_EQ(g_item.selected.month, month.month);
     EXPECT_EQ(g_item.selected.day, 5);
     // The lift after the hold is no tap: the scheduler stays closed.
+    EXPECT_FALSE(first.liftTrackedMenu);
     EXPECT_EQ(programsStarted(), 0u);
     EXPECT_EQ(storedMonthMask(2, month), 1 << 4);
     repaint();
@@ -962,7 +963,10 @@ TEST_F(ItemHolds, AHoldOffTheDaysListsNoCategoryAndAQuickTapStaysATap) {
         EXPECT_EQ(held.lines, kDayMenuEntries);
         EXPECT_EQ(held.submenuLines, kCategoryDialogEntries);
         EXPECT_FALSE(g_item.selected.chosen);
-        EXPECT_NE(g_library.tapMenu, held.menu);
+        EXPECT_EQ(g_library.dayMenu, held.menu);
+        // Not even on the icon square does the lift open the TapMenu.
+        EXPECT_FALSE(held.liftTrackedMenu);
+        EXPECT_EQ(g_library.tapMenu, nullptr);
     }
 
     // A press lifted before the hold time: the tap as it always was.
@@ -1073,6 +1077,25 @@ TEST_F(ItemHolds, EachDialogEntryOpensItsDialog) {
         EXPECT_EQ(g_item.currentCategory, entry.category);
         EXPECT_EQ(findOwnWindow(L"#32770"), nullptr);
     }
+}
+
+TEST_F(ItemHolds, TheCategoryDialogsBoxListsTheCategoryInTheDayMenu) {
+    const DayCell* fifth = paintedCell(0, 5);
+    ASSERT_NE(fifth, nullptr);
+    bool wasChecked = true;
+    ASSERT_TRUE(driveDialogOpenedBy([&] { EXPECT_TRUE(hold(4, 40, CMD_CATEGORY3).found); },
+                                    [&](HWND dialog, HWND) {
+                                        wasChecked = controlChecked(dialog, IDC_CAT_IN_MENU);
+                                        clickControl(dialog, IDC_CAT_IN_MENU);
+                                        pressOk(dialog);
+                                        return true;
+                                    }));
+    EXPECT_FALSE(wasChecked);
+    EXPECT_EQ(storedItemNumber(L"cday3showinmenu"), std::optional<DWORD>(1));
+    HeldMenu held = hold(fifth->x + 1, fifth->y + 1);
+    ASSERT_TRUE(held.found);
+    EXPECT_EQ(held.lines,
+              withEntries({L"Paydays 40071", L"カテゴリ3 40072", L"カテゴリ4 40073", L"-"}));
 }
 
 TEST_F(ItemHolds, TwentyHoldsLeaveOneDayMenuAndDetachDestroysIt) {
