@@ -12,11 +12,12 @@ WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
 # A square screen, where the options dialogs take their landscape templates.
 WINE_SQUARE := 240x240@96
 FUZZ := $(BUILD)/fuzz
+BENCH := $(BUILD)/bench
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
-.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz run shots \
-	holiday-files format clean
+.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz soak bench \
+	run shots holiday-files format clean
 
 all: native win
 
@@ -55,6 +56,17 @@ test-fuzz: fuzzers
 	@scripts/fuzz.sh $(FUZZ) 5 $(FUZZ_TARGETS)
 
 test: test-native test-fuzz test-wine
+
+# The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs.
+soak: win prefixes
+	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.' --timeout 900
+
+# The benchmarks and their goals in one table (no test: figures are reported, never judged):
+# the native ones in a release build of their own, the Wine one from the Windows build.
+bench: deps win
+	@cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DMOONLEAF_BENCH=ON >/dev/null
+	@cmake --build $(BENCH) -j $(JOBS)
+	@scripts/bench.sh $(BENCH) $(WIN)
 
 run: win
 	@scripts/run.sh $(WIN) $(SCREEN) $(DPI) $(TEXT)

@@ -6,13 +6,7 @@ if(MOONLEAF_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-add_library(moonleaf_core STATIC ${CORE_SOURCES} settings/registry_memory.cpp
-    calendar/user_file_posix.cpp)
-target_include_directories(moonleaf_core PUBLIC ${CMAKE_SOURCE_DIR})
-
-file(GLOB TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
-add_executable(moonleaf-tool ${TOOL_SOURCES})
-target_link_libraries(moonleaf-tool PRIVATE moonleaf_core)
+include(cmake/native_core.cmake)
 
 find_package(GTest REQUIRED)
 include(GoogleTest)

@@ -52,7 +52,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*.cpp)
 add_executable(moonleaf_wine_tests ${WINE_TEST_SOURCES} resources/moonleaf.rc)
-target_link_libraries(moonleaf_wine_tests PRIVATE moonleaf_shell gtest gtest_main)
+target_link_libraries(moonleaf_wine_tests PRIVATE moonleaf_shell gtest gtest_main psapi)
 add_dependencies(moonleaf_wine_tests moonleaf moonleaf_icons todayhost)
 # gtest's own headers are not ours to keep warning-free.
 target_compile_options(gtest PRIVATE -w)
@@ -118,3 +118,10 @@ set_source_files_properties(resources/labelsmith.rc PROPERTIES
 add_dependencies(labelsmith moonleaf_icons)
 target_sources(moonleaf_wine_tests PRIVATE platform/wm_shell_win32.cpp labelsmith/painter_win32.cpp)
 add_dependencies(moonleaf_wine_tests labelsmith)
+
+# The Wine benchmark of make bench (not a test): the shell linked in directly as the Wine tests
+# link it, with the program's own operator new counting heap allocations.
+add_executable(moonleaf_wine_bench tests/bench/wine_bench.cpp tests/bench/allocation_count.cpp
+    tests/wine/wine_support.cpp resources/moonleaf.rc)
+target_link_libraries(moonleaf_wine_bench PRIVATE moonleaf_shell)
+add_dependencies(moonleaf_wine_bench moonleaf_icons)

@@ -8,6 +8,10 @@ PainterLedger g_painterLedger;
 
 namespace {
 
+// The plan of the last paint. Each paint clears and refills it, so its record storage is kept
+// and a paint after the first allocates none.
+PaintPlan g_plan;
+
 HGDIOBJ made(HGDIOBJ object) {
     if (object != nullptr) {
         ++g_painterLedger.created;
@@ -90,6 +94,17 @@ void drawText(HDC dc, const TextRecord& text) {
 
 } // namespace
 
+LOGFONTW paintFontDescription(HDC dc, const Settings& settings) {
+    // The width is left to follow the height: a stock width kept from the full-size font would
+    // stretch the small sizes.
+    LOGFONTW description{};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
+    description.lfHeight =
+        paintFontHeight(GetDeviceCaps(dc, LOGPIXELSY), effectiveFontSize(settings));
+    description.lfWidth = 0;
+    return description;
+}
+
 void drawPaintPlan(HDC dc, const PaintPlan& plan, const PainterIcons& icons) {
     for (const DrawRecord& record : plan.records) {
         switch (record.kind) {
@@ -121,14 +136,8 @@ void paintItemWindow(HWND window, ItemState& item, Settings& settings, const Pai
     GetClientRect(window, &client);
     SetBkMode(dc, TRANSPARENT);
 
-    // The stock system font's description at the paint's size, its width left to follow the
-    // height (a stock width kept from the full-size font would stretch the small sizes). A font
-    // that cannot be made leaves the context's own font, which is then the one measured.
-    LOGFONTW description{};
-    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
-    description.lfHeight =
-        paintFontHeight(GetDeviceCaps(dc, LOGPIXELSY), effectiveFontSize(settings));
-    description.lfWidth = 0;
+    // A font that cannot be made leaves the context's own font, which is then the one measured.
+    const LOGFONTW description = paintFontDescription(dc, settings);
     HFONT font = static_cast<HFONT>(made(CreateFontIndirectW(&description)));
     HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
 
@@ -150,9 +159,8 @@ void paintItemWindow(HWND window, ItemState& item, Settings& settings, const Pai
 
     inputs.texts = &item.texts;
 
-    PaintPlan plan;
-    planPaint(plan, item, settings, inputs);
-    drawPaintPlan(dc, plan, icons);
+    planPaint(g_plan, item, settings, inputs);
+    drawPaintPlan(dc, g_plan, icons);
 
     if (oldFont != nullptr) {
         SelectObject(dc, oldFont);

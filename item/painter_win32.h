@@ -30,5 +30,9 @@ extern PainterLedger g_painterLedger;
 // its text colour, builds the plan and draws it, deletes the font and ends painting.
 void paintItemWindow(HWND window, ItemState& item, Settings& settings, const PainterIcons& icons);
 
+// The paint's font: the stock system font's description at the paint's size for the context's
+// dots per inch.
+LOGFONTW paintFontDescription(HDC dc, const Settings& settings);
+
 // Draws a plan into a device context with its font already selected.
 void drawPaintPlan(HDC dc, const PaintPlan& plan, const PainterIcons& icons);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the builds, the tests and `make run` need, once: a package
-# that is already there is not touched, and nothing runs when all of them are present.
+# Installs the Debian packages that the builds, the tests, `make run` and `make bench` need, once:
+# a package that is already there is not touched, and nothing runs when all of them are present.
+# With package names as arguments, installs those instead (make bench: the comparison's python
+# library, which nothing else needs).
 set -euo pipefail
 
 packages=(
@@ -8,9 +10,10 @@ packages=(
     libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine64 xvfb xauth xdotool imagemagick
-    googletest libgtest-dev
+    googletest libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
 )
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

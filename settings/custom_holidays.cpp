@@ -24,18 +24,105 @@ bool openHolidayMonthKey(int year, int month, RegKey& key) {
            regCreateKey(path, key) == RegStatus::Ok;
 }
 
+// A scan of a holiday file's text: the month whose mask the store holds while its dates come
+// one after another, written once when the scan moves to another month or ends.
+struct HolidayScan {
+    CustomHolidayStore* store = nullptr;
+    bool loaded = false; // the store holds the mask of year and month, as read from its key
+    int32_t year = 0;
+    int32_t month = 0;
+    bool changed = false; // a date added to it since it was read
+};
+
+void finishScanMonth(HolidayScan& scan) {
+    if (scan.loaded && scan.changed) {
+        storeHolidayMonth(*scan.store, scan.year, scan.month);
+    }
+    scan.loaded = false;
+    scan.changed = false;
+}
+
 void addHolidayWord(void* context, const HolidayWord& word) {
     if (word.kind != HolidayWordKind::Date) {
         return;
     }
-    auto& store = *static_cast<CustomHolidayStore*>(context);
-    loadHolidayMonth(store, word.year, word.month);
+    auto& scan = *static_cast<HolidayScan*>(context);
+    CustomHolidayStore& store = *scan.store;
+    if (!scan.loaded || scan.year != word.year || scan.month != word.month) {
+        finishScanMonth(scan);
+        // A month key that cannot be had is asked again for each of its dates, as it reads 0.
+        scan.loaded = loadHolidayMonth(store, word.year, word.month);
+        scan.year = word.year;
+        scan.month = word.month;
+    }
     const uint32_t bit = 1u << (word.day - 1);
     if ((store.mask & bit) != 0) {
         return;
     }
     store.mask |= bit;
-    storeHolidayMonth(store, word.year, word.month);
+    if (scan.loaded) {
+        scan.changed = true;
+    } else {
+        storeHolidayMonth(store, word.year, word.month);
+    }
+}
+
+// Parses a subkey name of the store as a month key of the years 1900-2200: exactly the name that
+// holidayMonthKeyPath gives that year and month.
+bool isMonthKeyName(const char16_t* name, int& year, int& month) {
+    int digits = 0;
+    for (const char16_t* p = name; *p != u'\0'; ++p, ++digits) {
+        if (*p < u'0' || *p > u'9' || digits > 6) {
+            return false;
+        }
+    }
+    if (digits < 5 || digits > 6 || name[4] == u'0') {
+        return false;
+    }
+    year = 0;
+    month = 0;
+    for (int i = 0; i < digits; ++i) {
+        (i < 4 ? year : month) = (i < 4 ? year : month) * 10 + (name[i] - u'0');
+    }
+    return year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12;
+}
+
+// The month keys that exist below the store's key; false when they cannot all be listed.
+bool listMonthKeys(std::vector<HolidayDate>& months) {
+    char16_t path[kPathCapacity];
+    RegKey storeKey;
+    if (!formatText(path, kPathCapacity, u"%s\\customholiday1", {kItemKeyPath}, {})) {
+        return false;
+    }
+    const RegStatus opened = regOpenKey(path, storeKey);
+    if (opened == RegStatus::NotFound) {
+        return true;
+    }
+    if (opened != RegStatus::Ok) {
+        return false;
+    }
+    bool complete = true;
+    char16_t name[kPathCapacity];
+    for (uint32_t index = 0;; ++index) {
+        const RegStatus status = regEnumSubkey(storeKey, index, name, kPathCapacity);
+        if (status == RegStatus::NotFound) {
+            break;
+        }
+        if (status == RegStatus::MoreData) {
+            continue; // too long to be a month key
+        }
+        if (status != RegStatus::Ok) {
+            complete = false;
+            break;
+        }
+        int year = 0;
+        int month = 0;
+        if (isMonthKeyName(name, year, month)) {
+            months.push_back({year, month, 0});
+        }
+    }
+    regCloseKey(storeKey);
+    return complete;
 }
 
 } // namespace
@@ -51,17 +138,18 @@ bool holidayMonthKeyPath(char16_t* path, std::size_t capacity, int year, int mon
     return true;
 }
 
-void loadHolidayMonth(CustomHolidayStore& store, int year, int month) {
+bool loadHolidayMonth(CustomHolidayStore& store, int year, int month) {
     store.mask = 0;
     RegKey key;
     if (!openHolidayMonthKey(year, month, key)) {
-        return;
+        return false;
     }
-    std::vector<uint8_t> bytes;
-    if (readWholeValue(key, kMaskValue, bytes)) {
-        store.mask = storedNumber(bytes);
+    uint32_t mask = 0;
+    if (readNumberValue(key, kMaskValue, mask)) {
+        store.mask = mask;
     }
     regCloseKey(key);
+    return true;
 }
 
 void storeHolidayMonth(const CustomHolidayStore& store, int year, int month) {
@@ -79,6 +167,18 @@ void clearCustomHolidays() {
         return;
     }
     char16_t path[kPathCapacity];
+    // The month keys that exist are deleted, not every one of the 3,612 names tried: on the
+    // device each attempt is a registry call of its own. Should the listing fail, every name is.
+    std::vector<HolidayDate> months;
+    if (listMonthKeys(months)) {
+        for (const HolidayDate& m : months) {
+            if (holidayMonthKeyPath(path, kPathCapacity, m.year, m.month)) {
+                regDeleteKey(path);
+            }
+        }
+        regCloseKey(itemKey);
+        return;
+    }
     for (int year = kFirstYear; year <= kLastYear; ++year) {
         for (int month = 1; month <= 12; ++month) {
             if (holidayMonthKeyPath(path, kPathCapacity, year, month)) {
@@ -90,7 +190,10 @@ void clearCustomHolidays() {
 }
 
 void storeHolidayText(CustomHolidayStore& store, std::u16string_view text) {
-    scanHolidayText(text, addHolidayWord, &store);
+    HolidayScan scan;
+    scan.store = &store;
+    scanHolidayText(text, addHolidayWord, &scan);
+    finishScanMonth(scan);
 }
 
 void readHolidayFile(CustomHolidayStore& store, int32_t hdcountry,

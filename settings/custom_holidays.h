@@ -16,8 +16,9 @@ struct CustomHolidayStore {
 // zeros. False, with an empty path, when it does not fit capacity characters and a null.
 bool holidayMonthKeyPath(char16_t* path, std::size_t capacity, int year, int month);
 
-// The mask to 0, then read from the month key, which is created when absent.
-void loadHolidayMonth(CustomHolidayStore& store, int year, int month);
+// The mask to 0, then read from the month key, which is created when absent. False when the
+// month key cannot be had.
+bool loadHolidayMonth(CustomHolidayStore& store, int year, int month);
 
 // Writes the mask as cholidayday1DWORD, REG_DWORD, 4 bytes, into the month key.
 void storeHolidayMonth(const CustomHolidayStore& store, int year, int month);
@@ -25,8 +26,9 @@ void storeHolidayMonth(const CustomHolidayStore& store, int year, int month);
 // Deletes every month key of the years 1900-2200 below customholiday1; the key itself stays.
 void clearCustomHolidays();
 
-// Every date of a holiday file's text added to the store, each month key written once per new
-// date; a date already there writes nothing. The store is not cleared first.
+// Every date of a holiday file's text added to the store. The dates of one month that follow one
+// another are gathered in the store's mask and its month key written once, when the text moves
+// to another month or ends; a date already there writes nothing. The store is not cleared first.
 void storeHolidayText(CustomHolidayStore& store, std::u16string_view text);
 
 // Rebuilds the store from the file hdcountry (4-6) selects under programFilesPath

@@ -4,8 +4,6 @@
 #include "settings/registry.h"
 #include "settings/registry_values.h"
 
-#include <vector>
-
 namespace {
 
 constexpr int kMarkDays = 31; // days 1-31 use bits 0-30
@@ -74,12 +72,13 @@ void loadMonthMarks(DayMarkStore& store, int year, int month) {
         if (!openMonthMarkKey(category, year, month, key, name)) {
             continue;
         }
-        std::vector<uint8_t> bytes;
+        uint32_t mask = 0;
         uint32_t type = kRegNone;
-        if (readWholeValue(key, name, bytes, &type)) {
+        uint32_t size = 0;
+        if (readNumberValue(key, name, mask, &type, &size)) {
             const int i = category - 1;
-            store.masks[i] = storedNumber(bytes);
-            store.stored[i] = type == kRegDword && bytes.size() == 4;
+            store.masks[i] = mask;
+            store.stored[i] = type == kRegDword && size == 4;
             store.storedMasks[i] = store.masks[i];
         }
         regCloseKey(key);

@@ -39,3 +39,7 @@ RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const voi
 RegStatus regDeleteValue(RegKey key, const char16_t* name);
 // Deletes a key that has no subkeys.
 RegStatus regDeleteKey(const char16_t* path);
+// The name of subkey number index (from 0) directly below an open key, in no particular order,
+// into name (capacity characters with the null). NotFound past the last subkey; MoreData, with
+// an empty name, when the name does not fit.
+RegStatus regEnumSubkey(RegKey key, uint32_t index, char16_t* name, uint32_t capacity);

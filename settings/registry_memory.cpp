@@ -232,6 +232,34 @@ RegStatus regDeleteKey(const char16_t* path) {
     return RegStatus::Ok;
 }
 
+RegStatus regEnumSubkey(RegKey key, uint32_t index, char16_t* name, uint32_t capacity) {
+    auto& r = registry();
+    const auto open = r.open.find(key.handle);
+    if (open == r.open.end() || capacity == 0) {
+        return open == r.open.end() ? RegStatus::Failed : RegStatus::MoreData;
+    }
+    name[0] = u'\0';
+    const std::u16string below = open->second + u'\\';
+    uint32_t seen = 0;
+    for (const auto& [folded, k] : r.keys) {
+        if (folded.compare(0, below.size(), below) != 0 ||
+            folded.find(u'\\', below.size()) != std::u16string::npos) {
+            continue;
+        }
+        if (seen++ != index) {
+            continue;
+        }
+        const std::u16string child = k.path.substr(below.size());
+        if (child.size() + 1 > capacity) {
+            return RegStatus::MoreData;
+        }
+        child.copy(name, child.size());
+        name[child.size()] = u'\0';
+        return RegStatus::Ok;
+    }
+    return RegStatus::NotFound;
+}
+
 void memoryRegistryReset() {
     auto& r = registry();
     r.keys.clear();

@@ -33,6 +33,36 @@ uint32_t storedNumber(const std::vector<uint8_t>& bytes) {
     return value;
 }
 
+bool readNumberValue(RegKey key, const char16_t* name, uint32_t& number, uint32_t* typeOut,
+                     uint32_t* sizeOut) {
+    uint8_t small[kSmallValueBytes];
+    uint32_t type = kRegNone;
+    uint32_t size = sizeof small;
+    const RegStatus status = regQueryValue(key, name, &type, small, &size);
+    if (status == RegStatus::Ok && size <= sizeof small) {
+        number = 0;
+        for (uint32_t i = 0; i < size && i < 4; ++i) {
+            number |= static_cast<uint32_t>(small[i]) << (8 * i);
+        }
+    } else if (status == RegStatus::MoreData) {
+        std::vector<uint8_t> bytes;
+        if (!readWholeValue(key, name, bytes, &type)) {
+            return false;
+        }
+        number = storedNumber(bytes);
+        size = static_cast<uint32_t>(bytes.size());
+    } else {
+        return false;
+    }
+    if (typeOut != nullptr) {
+        *typeOut = type;
+    }
+    if (sizeOut != nullptr) {
+        *sizeOut = size;
+    }
+    return true;
+}
+
 bool writeNumberValue(RegKey key, const char16_t* name, uint32_t value) {
     uint8_t bytes[4];
     for (int i = 0; i < 4; ++i) {

@@ -20,5 +20,13 @@ bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& byte
 // shorter one zero-extended.
 uint32_t storedNumber(const std::vector<uint8_t>& bytes);
 
+// A stored number, read as storedNumber reads the whole value: a value of at most
+// kSmallValueBytes (every number the item writes) takes one data query and no heap memory; a
+// longer one is read whole. False when the value is absent or, read whole, counts as absent.
+// type and size, when given, receive the value's registry type and stored size.
+constexpr uint32_t kSmallValueBytes = 16;
+bool readNumberValue(RegKey key, const char16_t* name, uint32_t& number, uint32_t* type = nullptr,
+                     uint32_t* size = nullptr);
+
 // Writes a REG_DWORD of 4 little-endian bytes; true when it was stored.
 bool writeNumberValue(RegKey key, const char16_t* name, uint32_t value);

@@ -83,3 +83,16 @@ RegStatus regDeleteValue(RegKey key, const char16_t* name) {
 RegStatus regDeleteKey(const char16_t* path) {
     return toStatus(RegDeleteKeyW(HKEY_LOCAL_MACHINE, wide(path)));
 }
+
+RegStatus regEnumSubkey(RegKey key, uint32_t index, char16_t* name, uint32_t capacity) {
+    if (capacity == 0) {
+        return RegStatus::MoreData;
+    }
+    DWORD length = capacity;
+    const LONG result = RegEnumKeyExW(toHkey(key), index, reinterpret_cast<wchar_t*>(name), &length,
+                                      nullptr, nullptr, nullptr, nullptr);
+    if (result != ERROR_SUCCESS) {
+        name[0] = u'\0';
+    }
+    return result == ERROR_NO_MORE_ITEMS ? RegStatus::NotFound : toStatus(result);
+}

@@ -320,4 +320,32 @@ TEST_F(HolidayStore, AnUnopenableRegistryLeavesTheMaskAtZero) {
     EXPECT_EQ(storedMask(2009, 1), 7);
 }
 
+TEST_F(HolidayStore, ClearingDeletesTheMonthKeysThereAndNothingElse) {
+    CustomHolidayStore planted;
+    planted.mask = 1;
+    for (const auto& [year, month] : {std::pair{1900, 1}, {2009, 5}, {2009, 11}, {2200, 12}}) {
+        storeHolidayMonth(planted, year, month);
+    }
+    // Names that no month of 1900-2200 is written as, and a month key that has a key below it.
+    RegKey key;
+    for (const char16_t* name :
+         {u"20090", u"200901", u"2009", u"20091x", u"2009110", u"20096\\x"}) {
+        ASSERT_EQ(regCreateKey((kHolidayKey + u"\\" + name).c_str(), key), RegStatus::Ok);
+        regCloseKey(key);
+    }
+    clearCustomHolidays();
+    EXPECT_EQ(memorySubkeys(kHolidayKey),
+              (std::vector<std::u16string>{u"2009", u"20090", u"200901", u"2009110", u"20091x",
+                                           u"20096"}));
+}
+
+TEST_F(HolidayStore, DatesOfOneMonthInARowWriteItsKeyOnce) {
+    const uint64_t writes = memoryWriteCount();
+    storeHolidayText(store, u"1/1/2009 2/1/2009 name 3/1/2009 1/2/2009 4/1/2009 4/1/2009");
+    EXPECT_EQ(memoryWriteCount(), writes + 3); // January, February, January again
+    EXPECT_EQ(storedMask(2009, 1), 0xF);
+    EXPECT_EQ(storedMask(2009, 2), 1);
+    EXPECT_EQ(store.mask, 0xFu); // the month of the last date, as stored
+}
+
 } // namespace

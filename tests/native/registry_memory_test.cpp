@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -99,6 +100,29 @@ TEST_F(MemoryRegistry, OpenDeleteAndFailure) {
     memoryRegistryFailOpens(false);
     EXPECT_EQ(regOpenKey(u"P", key), RegStatus::Ok);
     regCloseKey(key);
+}
+
+TEST_F(MemoryRegistry, ListsTheSubkeysDirectlyBelowAKeyAsCreated) {
+    RegKey key;
+    for (const char16_t* path : {u"Top\\Beta", u"Top\\alpha\\Deep", u"Top\\Gamma", u"Other"}) {
+        ASSERT_EQ(regCreateKey(path, key), RegStatus::Ok);
+        regCloseKey(key);
+    }
+    ASSERT_EQ(regOpenKey(u"top", key), RegStatus::Ok);
+    char16_t name[8];
+    std::u16string names;
+    uint32_t index = 0;
+    while (regEnumSubkey(key, index, name, 8) == RegStatus::Ok) {
+        names += std::u16string(name) + u";";
+        ++index;
+    }
+    EXPECT_EQ(names, u"alpha;Beta;Gamma;");
+    EXPECT_EQ(regEnumSubkey(key, 3, name, 8), RegStatus::NotFound);
+    EXPECT_EQ(regEnumSubkey(key, 0, name, 5), RegStatus::MoreData); // "alpha" and its null
+    EXPECT_EQ(name[0], u'\0');
+    regCloseKey(key);
+    EXPECT_EQ(regEnumSubkey(key, 0, name, 8), RegStatus::Failed);
+    EXPECT_EQ(memoryOpenKeyCount(), 0);
 }
 
 } // namespace

@@ -170,12 +170,7 @@ bool hasTemplateSize(HWND dialog, int cx, int cy) {
 }
 
 void storeItemText(const wchar_t* name, const wchar_t* text) {
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_LOCAL_MACHINE, kItemKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                    nullptr);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                   static_cast<DWORD>(std::wcslen(text) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    writeItemText(name, text);
 }
 
 void storeItemNumber(const wchar_t* name, DWORD value) {

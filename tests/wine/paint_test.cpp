@@ -55,13 +55,7 @@ HWND openPaintHost() {
 }
 
 void writeText(const wchar_t* name, const wchar_t* text) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
-                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                   static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    ASSERT_TRUE(writeItemText(name, text));
 }
 
 // What each device screen puts where for one centred month with fonts 5, before the first paint

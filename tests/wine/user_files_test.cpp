@@ -38,19 +38,7 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void writeSetting(const wchar_t* name, const wchar_t* text) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
-                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                   static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
-
-std::wstring itemFolder() {
-    wchar_t programFiles[MAX_PATH] = L"";
-    GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
-    return std::wstring(programFiles) + L"\\Moonleaf";
+    ASSERT_TRUE(writeItemText(name, text));
 }
 
 void writeUserFile(const wchar_t* name, const std::string& bytes) {

@@ -67,6 +67,24 @@ void deleteItemKey() {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf");
 }
 
+bool writeItemText(const wchar_t* name, const wchar_t* text) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
+                        nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return true;
+}
+
+std::wstring itemFolder() {
+    wchar_t programFiles[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
+    return std::wstring(programFiles) + L"\\Moonleaf";
+}
+
 void writeTodayItem(const wchar_t* name, const std::wstring& dll, DWORD type, DWORD enabled,
                     DWORD order) {
     std::wstring path = std::wstring(kItemsKey) + L"\\" + name;

@@ -15,6 +15,11 @@ std::vector<std::string> splitLines(const std::string& text);
 
 // Removes the item key and everything below it.
 void deleteItemKey();
+// Writes a text value of the item key as the item writes its texts: REG_SZ without a terminating
+// null. False when the key cannot be made.
+bool writeItemText(const wchar_t* name, const wchar_t* text);
+// The item's folder under Program Files, where its holiday and language files lie.
+std::wstring itemFolder();
 void writeTodayItem(const wchar_t* name, const std::wstring& dll, DWORD type, DWORD enabled,
                     DWORD order);
 void deleteTodayItem(const wchar_t* name);
