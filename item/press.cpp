@@ -35,8 +35,8 @@ void abandonPress(StylusPress& press) {
     press.pending = false;
 }
 
-bool liftIsTap(StylusPress& press) {
-    const bool tap = !press.held;
+bool liftIsTap(StylusPress& press, bool onItem) {
+    const bool tap = !press.held && onItem;
     press = {};
     return tap;
 }

@@ -28,6 +28,8 @@ bool pressHeld(StylusPress& press);
 // The press no longer belongs to the item (another window took the stylus): no hold any more.
 void abandonPress(StylusPress& press);
 
-// WM_LBUTTONUP: true when the lift is a tap, that is when no hold came of the press. A lift
-// without a press before it is a tap too, as the host may forward only lifts.
-bool liftIsTap(StylusPress& press);
+// WM_LBUTTONUP: true when the lift is a tap, that is when no hold came of the press and the
+// lift is on the item (onItem false: the item kept the stylus while it left the item window and
+// was lifted elsewhere). A lift without a press before it is a tap too, as the host may forward
+// only lifts.
+bool liftIsTap(StylusPress& press, bool onItem);

@@ -71,10 +71,17 @@ void handleItemCaptureLost(HWND window, LPARAM lParam) {
 
 void handleItemLift(HWND window, LPARAM lParam) {
     KillTimer(window, kHoldTimerId);
+    // Only the press's own capture brings the item a lift from outside its window; lifted
+    // there, the stylus tapped something else.
+    bool onItem = true;
     if (GetCapture() == window) {
         ReleaseCapture();
+        RECT client{};
+        GetClientRect(window, &client);
+        const POINT at = {static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+        onItem = PtInRect(&client, at) != FALSE;
     }
-    if (liftIsTap(g_item.press)) {
+    if (liftIsTap(g_item.press, onItem)) {
         handleItemTap(window, lParam);
     }
 }

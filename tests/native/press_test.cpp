@@ -14,6 +14,7 @@ struct PressStep {
     int32_t x = 0;
     int32_t y = 0;
     bool answer = false; // what Move, HoldTime and Lift answer
+    bool onItem = true;  // Lift: where the stylus is lifted
 };
 
 struct PressCase {
@@ -59,6 +60,12 @@ const PressCase kPressCases[] = {
       {Step::Abandon},
       {Step::HoldTime, 0, 0, false},
       {Step::Lift, 0, 0, true}}},
+    {"a lift off the item",
+     {{Step::Press, 100, 50},
+      {Step::Move, 100, 300, true},
+      {Step::Lift, 0, 0, false, false},
+      {Step::Press, 100, 50},
+      {Step::Lift, 0, 0, true}}},
     {"a second hold time of one press",
      {{Step::Press, 100, 50}, {Step::HoldTime, 0, 0, true}, {Step::HoldTime, 0, 0, false}}},
 };
@@ -86,7 +93,7 @@ TEST(StylusPress, AHoldIsAPressHeldInPlaceForTheHoldTimeAndItsLiftNoTap) {
                 abandonPress(press);
                 break;
             case Step::Lift:
-                EXPECT_EQ(liftIsTap(press), s.answer);
+                EXPECT_EQ(liftIsTap(press, s.onItem), s.answer);
                 break;
             }
         }

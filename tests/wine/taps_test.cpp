@@ -695,6 +695,24 @@ TEST_F(ItemTaps, AnUnknownCommandChangesNothing) {
     EXPECT_FALSE(openOptionsDialog(g_library.instance, window, 40069));
 }
 
+// The item window is 200 pixels high here; a drawn day below it (as a short item may record one)
+// is where the stylus is lifted.
+TEST_F(ItemTaps, APressLiftedOutsideTheItemWindowIsNoTap) {
+    g_settings.link = TapActionOpenScheduler;
+    g_settings.yoteihyotype = LinkedSchedulerCalendar;
+    g_item.monthDates[0] = {2008, 12};
+    placeDay(0, 3, 3, 18, 100, 100);
+    placeDay(0, 4, 4, 25, 100, 230);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(101, 101));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(101, 231));
+    tap(101, 231);
+    EXPECT_EQ(programsStarted(), 0u);
+    EXPECT_EQ(g_item.selected.day, 0);
+    // A lift that the host forwards without a press is the tap it always was.
+    tapAndExpectStart(101, 231, lower(utf8(besideTests(L"poutlook.exe"))),
+                      "calendar -vd -d20081225");
+}
+
 // What a second thread read from the day menu that a hold opened, and the entry it chose.
 struct HeldMenu {
     UINT choose = 0; // the command to choose, by keys as a user would; 0: close the menu
