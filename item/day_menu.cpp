@@ -1,5 +1,6 @@
 #include "item/day_menu.h"
 
+#include "calendar/bounded_text.h"
 #include "item/commands.h"
 #include "item/taps.h"
 
@@ -110,12 +111,12 @@ void planDayMenu(DayMenuPlan& plan, const Settings& settings, const DayMarkStore
     for (const DayMenuItem& row : kDayMenu) {
         DayMenuLine line{row.kind, row.command, row.category, false, row.caption};
         if (row.category != 0) {
-            const CustomDayCategory& category = settings.categories[row.category - 1];
             char16_t* caption = plan.categoryCaptions[row.category - 1];
-            if (!menuCaptionOfText(category.name, kCategoryNameCapacity, caption,
-                                   kDayMenuNameCapacity) ||
+            if (!menuCaptionOfText(settings.categories[row.category - 1].name,
+                                   kCategoryNameCapacity, caption, kDayMenuNameCapacity) ||
                 caption[0] == u'\0') {
-                menuCaptionOfText(row.caption, kDayMenuNameCapacity, caption, kDayMenuNameCapacity);
+                // The table's stand-in is a menu caption already.
+                formatText(caption, kDayMenuNameCapacity, u"%s", {row.caption}, {});
             }
         }
         switch (row.kind) {
