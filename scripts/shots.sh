@@ -2,7 +2,8 @@
 # Remakes the README pictures: the item in the stand-in host on each device screen, in a dark
 # and a light theme side by side, written to docs/today-WIDTHxHEIGHT.png; and the options
 # dialogs, portrait on 240x320 beside landscape on 320x240, written to docs/dialogs/NAME.png
-# (the months and day-colours dialogs also on 480x640 at 192 dots per inch).
+# (the months and day-colours dialogs also on 480x640 at 192 dots per inch); and the item's two
+# menus on 240x320, written to docs/menus/.
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -53,3 +54,8 @@ for entry in months:40051 day-colours:40053; do
         "$top/docs/dialogs/$name-480x640.png"
     echo "$top/docs/dialogs/$name-480x640.png"
 done
+
+# The two menus on 240x320: the icon square at (8, 34), a day of the third week at (54, 88).
+mkdir -p "$top/docs/menus"
+"$top/scripts/menu-shot.sh" "$build" 240x320@96 "$top/docs/menus/tap-menu.png" \
+    "$top/docs/menus/day-menu.png" 8,34 54,88
