@@ -11,8 +11,6 @@
 //   --quit-after MS    close the host after MS milliseconds
 //   --command ID       once the shell is ready, send each item the menu command ID (an options
 //                      dialog opens as if chosen from the item's menu)
-//   --tap X,Y          once the shell is ready, tap each item at its client point X,Y (3,3 opens
-//                      the item's menu)
 #include "platform/today.h"
 
 #include <windows.h>
@@ -59,9 +57,6 @@ struct Host {
     UINT readyDelayMs = 500;
     UINT quitAfterMs = 0;
     UINT command = 0;
-    bool tap = false;
-    UINT tapX = 0;
-    UINT tapY = 0;
     std::wstring reportPath;
     HANDLE shellReady = nullptr;
     std::vector<HostedItem> items;
@@ -323,17 +318,11 @@ LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             SetEvent(g_host.shellReady);
             report("ready");
             pollItems();
-            for (const HostedItem& item : g_host.items) {
-                if (item.listItem.hwndCustom == nullptr) {
-                    continue;
-                }
-                if (g_host.command != 0) {
-                    PostMessageW(item.listItem.hwndCustom, WM_COMMAND, g_host.command, 0);
-                }
-                if (g_host.tap) {
-                    const LPARAM point = MAKELPARAM(g_host.tapX, g_host.tapY);
-                    PostMessageW(item.listItem.hwndCustom, WM_LBUTTONDOWN, MK_LBUTTON, point);
-                    PostMessageW(item.listItem.hwndCustom, WM_LBUTTONUP, 0, point);
+            if (g_host.command != 0) {
+                for (const HostedItem& item : g_host.items) {
+                    if (item.listItem.hwndCustom != nullptr) {
+                        PostMessageW(item.listItem.hwndCustom, WM_COMMAND, g_host.command, 0);
+                    }
                 }
             }
         } else if (wParam == kQuitTimer) {
@@ -383,17 +372,6 @@ bool parseOptions(int argc, wchar_t** argv) {
             if (!parseNumber(value, g_host.command) || g_host.command > 0xFFFF) {
                 return false;
             }
-        } else if (option == L"--tap") {
-            const wchar_t* comma = std::wcschr(value, L',');
-            if (comma == nullptr) {
-                return false;
-            }
-            const std::wstring x(value, comma);
-            if (!parseNumber(x.c_str(), g_host.tapX) || !parseNumber(comma + 1, g_host.tapY) ||
-                g_host.tapX > 0xFFFF || g_host.tapY > 0xFFFF) {
-                return false;
-            }
-            g_host.tap = true;
         } else if (option == L"--text") {
             if (std::wcscmp(value, L"dark") == 0) {
                 g_host.theme = kDarkText;
@@ -419,7 +397,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (argv == nullptr || !parseOptions(argc, argv)) {
         MessageBoxW(nullptr,
                     L"usage: todayhost [--poll MS] [--ready-delay MS] [--text dark|light] "
-                    L"[--report FILE] [--quit-after MS] [--command ID] [--tap X,Y]",
+                    L"[--report FILE] [--quit-after MS] [--command ID]",
                     L"todayhost", MB_OK | MB_ICONERROR);
         return 2;
     }

@@ -3,6 +3,7 @@
 
 #include "calendar/ui_texts.h"
 #include "item/layout.h"
+#include "item/press.h"
 #include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
 #include "settings/settings.h"
@@ -64,6 +65,7 @@ struct ItemState {
     DayCell cells[kDayCellCount];
     MonthDate monthDates[kMaxMonths];
     SelectedDay selected;
+    StylusPress press;           // the stylus on the item window, from press to lift
     int32_t currentCategory = 0; // 1-6: the category whose dialog a command opens
     bool darkText = false;
     uint32_t todayTextColour = 0; // as the host reported it at the last paint

@@ -5,6 +5,7 @@
 #include "item/commands.h"
 #include "item/painter_win32.h"
 #include "item/menu_win32.h"
+#include "item/press_win32.h"
 #include "item/user_files.h"
 
 #include <shlobj.h>
@@ -141,6 +142,7 @@ void libraryDetach() {
     destroyIcon(g_library.nextIcon);
     destroyIcon(g_library.todayIcon);
     destroyMenu(g_library.tapMenu);
+    destroyMenu(g_library.dayMenu);
     destroyMenu(g_library.dayKindMenu);
     UnregisterClassW(g_library.className, g_library.instance);
     g_library.instance = nullptr;
@@ -183,8 +185,20 @@ LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND:
         handleItemCommand(window, wParam);
         break;
+    case WM_LBUTTONDOWN:
+        handleItemPress(window, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        handleItemMove(window, wParam, lParam);
+        break;
+    case WM_TIMER:
+        handleItemTimer(window, wParam);
+        break;
+    case WM_CAPTURECHANGED:
+        handleItemCaptureLost(window, lParam);
+        break;
     case WM_LBUTTONUP:
-        handleItemTap(window, lParam);
+        handleItemLift(window, lParam);
         break;
     case WM_TODAYCUSTOM_QUERYREFRESHCACHE:
         return answerRefresh(wParam);

@@ -3,6 +3,7 @@
 
 #include "dialogs/options_dialog_win32.h"
 #include "item/commands.h"
+#include "item/day_menu.h"
 #include "item/item_win32.h"
 #include "item/month_view.h"
 #include "item/shell_start_win32.h"
@@ -66,7 +67,66 @@ HMENU buildTapMenu(InterfaceLanguage language) {
     return menu;
 }
 
+// The day menu of the plan, with its category submenu hung at the submenu's line; destroying
+// the menu destroys the submenu with it.
+HMENU buildDayMenu(const DayMenuPlan& plan) {
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) {
+        return nullptr;
+    }
+    HMENU submenu = nullptr;
+    for (std::size_t i = 0; i < plan.count; ++i) {
+        const DayMenuLine& line = plan.lines[i];
+        const wchar_t* caption = wide(dayMenuCaption(plan, line));
+        switch (line.kind) {
+        case DayMenuKind::TagCategory:
+            AppendMenuW(menu, MF_STRING | (line.checked ? MF_CHECKED : MF_UNCHECKED), line.command,
+                        caption);
+            break;
+        case DayMenuKind::Separator:
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            break;
+        case DayMenuKind::CategorySubmenu:
+            submenu = CreatePopupMenu();
+            if (submenu != nullptr && !AppendMenuW(menu, MF_STRING | MF_POPUP,
+                                                   reinterpret_cast<UINT_PTR>(submenu), caption)) {
+                DestroyMenu(submenu);
+                submenu = nullptr;
+            }
+            break;
+        case DayMenuKind::CategoryDialog:
+            if (submenu != nullptr) {
+                AppendMenuW(submenu, MF_STRING, line.command, caption);
+            }
+            break;
+        case DayMenuKind::Entry:
+            AppendMenuW(menu, MF_STRING, line.command, caption);
+            break;
+        }
+    }
+    return menu;
+}
+
+void trackAtClientPoint(HWND window, HMENU menu, int x, int y) {
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN, point.x, point.y, window, nullptr);
+}
+
 } // namespace
+
+void showDayMenu(HWND window, int x, int y) {
+    DayMenuPlan plan;
+    holdOnItem(g_item, g_settings, x, y, plan);
+    HMENU menu = buildDayMenu(plan);
+    if (g_library.dayMenu != nullptr) {
+        DestroyMenu(g_library.dayMenu);
+    }
+    g_library.dayMenu = menu;
+    if (menu != nullptr) {
+        trackAtClientPoint(window, menu, x, y);
+    }
+}
 
 void showTapMenu(HWND window, int x, int y) {
     HMENU menu = buildTapMenu(interfaceLanguageOf(g_settings.uilang));
@@ -78,9 +138,7 @@ void showTapMenu(HWND window, int x, int y) {
     if (menu == nullptr) {
         return;
     }
-    POINT point = {x, y};
-    ClientToScreen(window, &point);
-    TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN, point.x, point.y, window, nullptr);
+    trackAtClientPoint(window, menu, x, y);
     // The menu stays until the next tap replaces it, but without the shared submenu, which the
     // library destroys on its own at detach.
     releaseDayKindSubmenu(menu);

@@ -1,4 +1,4 @@
-// The item window's taps, its TapMenu and its commands.
+// The item window's taps, its two menus and its commands.
 #pragma once
 
 #include <windows.h>
@@ -11,3 +11,7 @@ void handleItemCommand(HWND window, WPARAM wParam);
 
 // Builds a new TapMenu in place of the previous one and tracks it at the client point.
 void showTapMenu(HWND window, int x, int y);
+
+// A hold at the client point: builds a new day menu in place of the previous one (selecting the
+// held day, when it is one) and tracks it there.
+void showDayMenu(HWND window, int x, int y);

@@ -23,6 +23,7 @@ struct LibraryState {
     int iconSize = 32;
     HMENU dayKindMenu = nullptr;
     HMENU tapMenu = nullptr;
+    HMENU dayMenu = nullptr; // with its own category submenu, which goes with it
 };
 
 constexpr int kCustomColourCount = 16;

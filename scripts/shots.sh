@@ -2,9 +2,9 @@
 # Remakes the README pictures: the item in the stand-in host on each device screen, in a dark
 # and a light theme side by side, written to docs/today-WIDTHxHEIGHT.png; and the options
 # dialogs, portrait on 240x320 beside landscape on 320x240, written to docs/dialogs/NAME.png
-# (the months and day-colours dialogs also on 480x640 at 192 dots per inch), with the item's
-# menu; and with the item speaking English (uilang 1) every options dialog, the menu and
-# labelsmith under docs/dialogs/en/.
+# (the months and day-colours dialogs also on 480x640 at 192 dots per inch); the item's two
+# menus on 240x320, written to docs/menus/; and with the item speaking English (uilang 1) every
+# options dialog, the two menus and labelsmith under docs/dialogs/en/.
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -66,16 +66,19 @@ for entry in months:40051 day-colours:40053; do
         "$top/docs/dialogs/$name-480x640.png"
     echo "$top/docs/dialogs/$name-480x640.png"
 done
-"$top/scripts/dialog-shot.sh" "$build" 240x320@96 menu "$top/docs/dialogs/menu.png"
-echo "$top/docs/dialogs/menu.png"
 
-# In English: every options dialog, the menu and labelsmith.
+# The two menus on 240x320: the icon square at (8, 34), a day of the third week at (54, 88).
+mkdir -p "$top/docs/menus"
+"$top/scripts/menu-shot.sh" "$build" 240x320@96 "$top/docs/menus/tap-menu.png" \
+    "$top/docs/menus/day-menu.png" 8,34 54,88
+
+# In English: every options dialog, the two menus and labelsmith.
 mkdir -p "$top/docs/dialogs/en"
 for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "$config" 1; done
 for entry in "${dialogs[@]}"; do
     dialog_pair "${entry#*:}" "$top/docs/dialogs/en/${entry%%:*}.png"
 done
-"$top/scripts/dialog-shot.sh" "$build" 240x320@96 menu "$top/docs/dialogs/en/menu.png"
-echo "$top/docs/dialogs/en/menu.png"
+"$top/scripts/menu-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/tap-menu.png" \
+    "$top/docs/dialogs/en/day-menu.png" 8,34 54,88
 "$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/labelsmith.png" 57
 "$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/labelsmith-error.png"

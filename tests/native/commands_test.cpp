@@ -155,7 +155,8 @@ TEST(TapMenuTable, EntriesAreMenuCommandsInTheirOrder) {
         }
     }
     EXPECT_EQ(onMenu, offered);
-    EXPECT_EQ(std::u16string(kTapMenu[0].caption.japanese), u"カレンダーの表示範囲&&フォント設定...");
+    EXPECT_EQ(std::u16string(kTapMenu[0].caption.japanese),
+              u"カレンダーの表示範囲&&フォント設定...");
     EXPECT_EQ(std::u16string(kTapMenu[8].caption.japanese), u"Moonleaf Basic について...");
 }
 

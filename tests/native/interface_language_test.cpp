@@ -4,6 +4,7 @@
 #include "dialogs/dialog_captions.h"
 #include "dialogs/dialog_table.h"
 #include "item/commands.h"
+#include "item/day_menu.h"
 #include "labelsmith/texts.h"
 #include "settings/interface_language.h"
 #include "settings/registry_memory.h"
@@ -95,6 +96,11 @@ std::vector<NamedPair> everyPair() {
     for (const TapMenuItem& item : kDayKindSubmenu) {
         pairs.push_back({"day kinds " + std::to_string(item.command), item.caption});
     }
+    for (const DayMenuItem& item : kDayMenu) {
+        if (item.kind != DayMenuKind::Separator) {
+            pairs.push_back({"day menu " + std::to_string(item.command), item.caption});
+        }
+    }
     for (const TemplateCaptions& row : kTemplateCaptions) {
         for (const CaptionPair& caption : row.captions) {
             pairs.push_back({"template " + std::to_string(row.japaneseTemplate) + " control " +
@@ -120,10 +126,14 @@ TEST(CaptionPairs, EveryJapaneseTextHasItsEnglishOneAndNoneIsEmpty) {
     }
 }
 
-TEST(CaptionPairs, TheSeparatorAloneHasNoCaption) {
+TEST(CaptionPairs, TheSeparatorsAloneHaveNoCaption) {
     for (const TapMenuItem& item : kTapMenu) {
         const bool none = item.caption.japanese == nullptr && item.caption.english == nullptr;
         EXPECT_EQ(none, item.kind == TapMenuKind::Separator) << item.command;
+    }
+    for (const DayMenuItem& item : kDayMenu) {
+        const bool none = item.caption.japanese == nullptr && item.caption.english == nullptr;
+        EXPECT_EQ(none, item.kind == DayMenuKind::Separator) << item.command;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "item/taps.h"
+#include "painted_item.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +7,9 @@
 
 namespace {
 
-// A large portrait screen after a paint with c = 6: the dot at 222, the arrows 10 pixels
-// either side of it, the icons at y = 5, a 32-pixel icon square.
+// A large screen after a paint (painted_item.h) with two drawn days.
 ItemState paintedItem() {
-    ItemState item;
-    refreshScreenFacts(item.layout, 480, 640);
-    item.layout.charWidth = 6;
-    item.layout.digitWidth = 12;
-    item.layout.lineHeight = 16;
-    item.layout.iconSize = 32;
-    item.layout.iconY = 5;
-    item.layout.todayDotX = 222;
-    item.layout.previousArrowX = 186;
-    item.layout.nextArrowX = 250;
-    item.monthDates[0] = {2008, 12};
-    item.monthDates[1] = {2009, 1};
-    item.monthDates[2] = {2009, 2};
+    ItemState item = paintedLargeItem();
     item.cells[dayCellIndex(0, 3, 1)] = {12, 168, 45};
     // A cell reaching up to the icon row, to tell the icon row from the calendar area.
     item.cells[dayCellIndex(0, 6, 0)] = {6, 215, 20};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -111,19 +112,25 @@ LRESULT queryItemRefresh(DialogItem& item) {
                         reinterpret_cast<WPARAM>(&item.listItem), 0);
 }
 
-bool driveDialogSteps(HWND itemWindow, WORD command,
-                      const std::function<bool(HWND dialog, HWND topmost)>& step) {
+bool driveDialogOpenedBy(const std::function<void()>& open,
+                         const std::function<bool(HWND dialog, HWND topmost)>& step) {
     DialogRun run;
     run.step = &step;
     DialogRun* outer = g_run;
     g_run = &run;
     UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, onTick);
-    SendMessageW(itemWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    open();
     KillTimer(nullptr, timer);
     g_run = outer;
-    EXPECT_FALSE(run.gaveUp) << "the dialog of command " << command
-                             << " was still open; the driver closed it without OK";
+    EXPECT_FALSE(run.gaveUp) << "the dialog was still open; the driver closed it without OK";
     return run.dialog != nullptr;
+}
+
+bool driveDialogSteps(HWND itemWindow, WORD command,
+                      const std::function<bool(HWND dialog, HWND topmost)>& step) {
+    SCOPED_TRACE("the dialog of command " + std::to_string(command));
+    return driveDialogOpenedBy(
+        [&] { SendMessageW(itemWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0); }, step);
 }
 
 bool driveDialog(HWND itemWindow, WORD command, const std::function<void(HWND dialog)>& drive) {

@@ -62,6 +62,11 @@ constexpr int kPickerAddCustom = 712;
 DialogStep pickStep(int changeButton, std::optional<COLORREF> colour, bool addToCustom = false,
                     std::function<void(HWND picker)> look = nullptr);
 
+// The same for a dialog that `open` opens in its own way (a menu entry chosen, say), on this
+// thread, before it returns.
+bool driveDialogOpenedBy(const std::function<void()>& open,
+                         const std::function<bool(HWND dialog, HWND topmost)>& step);
+
 // A button clicked as the stylus would (BM_CLICK).
 void clickControl(HWND dialog, int id);
 // Whether a radio or check box shows checked.

@@ -1,8 +1,10 @@
 // Taps, the TapMenu and the commands of the item window, end to end in this process: the shell
 // library's item in a recording host, taps and commands sent as messages, the programs that the
 // item starts replaced by stand-ins that record their command lines.
+#include "dialog_driver.h"
 #include "dialogs/options_dialog_win32.h"
 #include "item/item_win32.h"
+#include "item/press_win32.h"
 #include "labelsmith/launch_code.h"
 #include "wine_support.h"
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,6 +161,8 @@ class ItemTaps : public ::testing::Test {
             cell = DayCell{};
         }
         g_settings.nummondisp = 3; // an empty item key shows no month
+        // The menus in Japanese, as a first installation has them (an empty key reads as English).
+        g_settings.uilang = UiLanguageJapanese;
         ASSERT_FALSE(programFiles().empty());
         setAside.all();
         startedBefore = jobCounts().TotalProcesses;
@@ -484,21 +489,26 @@ TEST_F(ItemTaps, ArrowsAndTheDotMoveThePaintedMonths) {
     EXPECT_EQ(g_item.view.firstMonth, now.wMonth);
 }
 
+// Where the last paint drew the day of month position m, or null.
+const DayCell* paintedCell(int m, int day) {
+    for (int i = 0; i < kGridColumns; ++i) {
+        for (int r = 0; r < kGridRows; ++r) {
+            const DayCell& cell = g_item.cells[dayCellIndex(m, i, r)];
+            if (cell.day == day) {
+                return &cell;
+            }
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(ItemTaps, APaintedDayOpensTheCalendarOnItsDate) {
     g_settings.link = TapActionOpenScheduler;
     g_settings.yoteihyotype = LinkedSchedulerCalendar;
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     // Day 5 of the second month, wherever the paint put it.
-    const DayCell* fifth = nullptr;
-    for (int i = 0; i < kGridColumns; ++i) {
-        for (int r = 0; r < kGridRows; ++r) {
-            const DayCell& cell = g_item.cells[dayCellIndex(1, i, r)];
-            if (cell.day == 5) {
-                fifth = &cell;
-            }
-        }
-    }
+    const DayCell* fifth = paintedCell(1, 5);
     ASSERT_NE(fifth, nullptr);
     const MonthDate shown = g_item.monthDates[1];
     char expected[40];
@@ -536,15 +546,24 @@ std::wstring menuCaption(HMENU menu, int position) {
     return caption;
 }
 
+// The popup menu that this process tracks now, with its menu; false while there is none.
+bool trackedMenu(HWND& popup, HMENU& menu) {
+    popup = findOwnWindow(L"#32768");
+    menu = popup != nullptr ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
+                            : nullptr;
+    if (menu == nullptr) {
+        Sleep(20);
+        return false;
+    }
+    return true;
+}
+
 DWORD WINAPI readTrackedMenu(void* parameter) {
     auto* reading = static_cast<MenuReading*>(parameter);
+    HWND popup = nullptr;
+    HMENU menu = nullptr;
     for (int i = 0; i < 1000 && !reading->found; ++i) {
-        HWND popup = findOwnWindow(L"#32768");
-        HMENU menu = popup != nullptr
-                         ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
-                         : nullptr;
-        if (menu == nullptr) {
-            Sleep(20);
+        if (!trackedMenu(popup, menu)) {
             continue;
         }
         reading->found = true;
@@ -608,7 +627,6 @@ void expectTapMenu(const MenuReading& reading) {
 }
 
 TEST_F(ItemTaps, TheIconSquareOpensTheTapMenuAtTheTapPoint) {
-    g_settings.uilang = UiLanguageJapanese;
     g_settings.jiconoff = true;
     g_settings.ciconoff = true;
     MenuReading first = tapAndReadMenu(window, 10, 10);
@@ -718,6 +736,485 @@ TEST_F(ItemTaps, AnUnknownCommandChangesNothing) {
               ERROR_SUCCESS);
     EXPECT_FALSE(openOptionsDialog(g_library.instance, window, 40042));
     EXPECT_FALSE(openOptionsDialog(g_library.instance, window, 40069));
+}
+
+// The item window is 200 pixels high here; a drawn day below it (as a short item may record one)
+// is where the stylus is lifted.
+TEST_F(ItemTaps, APressLiftedOutsideTheItemWindowIsNoTap) {
+    g_settings.link = TapActionOpenScheduler;
+    g_settings.yoteihyotype = LinkedSchedulerCalendar;
+    g_item.monthDates[0] = {2008, 12};
+    placeDay(0, 3, 3, 18, 100, 100);
+    placeDay(0, 4, 4, 25, 100, 230);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(101, 101));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(101, 231));
+    tap(101, 231);
+    EXPECT_EQ(programsStarted(), 0u);
+    EXPECT_EQ(g_item.selected.day, 0);
+    // A lift that the host forwards without a press is the tap it always was.
+    tapAndExpectStart(101, 231, lower(utf8(besideTests(L"poutlook.exe"))),
+                      "calendar -vd -d20081225");
+}
+
+// What a second thread read from the day menu that a hold opened, and the entry it chose.
+struct HeldMenu {
+    UINT choose = 0; // the command to choose, by keys as a user would; 0: close the menu
+    bool found = false;
+    HMENU menu = nullptr;
+    HMENU submenu = nullptr;
+    RECT rect{};
+    // Top to bottom: "-" for a separator, "> caption" for the submenu, "[x] caption id" for a
+    // checked entry and "caption id" for any other.
+    std::vector<std::wstring> lines;
+    std::vector<std::wstring> submenuLines;
+    volatile LONG stop = 0;       // set when no menu is to be waited for any longer
+    bool liftTrackedMenu = false; // the lift after the hold opened a menu of its own
+};
+
+std::vector<std::wstring> menuLines(HMENU menu, HMENU& submenu) {
+    std::vector<std::wstring> lines;
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        const std::wstring caption = menuCaption(menu, position);
+        const UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
+        if (caption == L"-") {
+            lines.push_back(caption);
+        } else if (GetSubMenu(menu, position) != nullptr) {
+            submenu = GetSubMenu(menu, position);
+            lines.push_back(L"> " + caption);
+        } else {
+            lines.push_back(((state & MF_CHECKED) != 0 ? L"[x] " : L"") + caption + L" " +
+                            std::to_wstring(GetMenuItemID(menu, position)));
+        }
+    }
+    return lines;
+}
+
+// Keys as the stylus-less user presses them, to the menu loop of the item's thread.
+void pressKey(HWND popup, WPARAM key) {
+    PostMessageW(popup, WM_KEYDOWN, key, 1);
+    PostMessageW(popup, WM_KEYUP, key, 0xC0000001);
+    Sleep(30);
+}
+
+// How many entries a key down takes from the top of the menu to the entry (separators are
+// passed over), or -1 when the menu has no such entry.
+int stepsTo(HMENU menu, UINT command) {
+    int steps = 0;
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        if (menuCaption(menu, position) == L"-") {
+            continue;
+        }
+        ++steps;
+        if (GetMenuItemID(menu, position) == command) {
+            return steps;
+        }
+    }
+    return -1;
+}
+
+void chooseEntry(HWND popup, HeldMenu& reading) {
+    const int direct = stepsTo(reading.menu, reading.choose);
+    const int nested = reading.submenu != nullptr ? stepsTo(reading.submenu, reading.choose) : -1;
+    if (direct < 0 && nested < 0) {
+        EndMenu();
+        return;
+    }
+    if (direct > 0) {
+        for (int i = 0; i < direct; ++i) {
+            pressKey(popup, VK_DOWN);
+        }
+    } else {
+        for (int position = 0; position < GetMenuItemCount(reading.menu); ++position) {
+            if (menuCaption(reading.menu, position) != L"-") {
+                pressKey(popup, VK_DOWN);
+            }
+            if (GetSubMenu(reading.menu, position) == reading.submenu) {
+                break;
+            }
+        }
+        // The submenu opens with its first entry selected.
+        pressKey(popup, VK_RIGHT);
+        for (int i = 1; i < nested; ++i) {
+            pressKey(popup, VK_DOWN);
+        }
+    }
+    pressKey(popup, VK_RETURN);
+}
+
+DWORD WINAPI readHeldMenu(void* parameter) {
+    auto* reading = static_cast<HeldMenu*>(parameter);
+    HWND popup = nullptr;
+    HMENU menu = nullptr;
+    for (int i = 0;
+         i < 500 && !reading->found && InterlockedCompareExchange(&reading->stop, 0, 0) == 0; ++i) {
+        if (!trackedMenu(popup, menu)) {
+            continue;
+        }
+        reading->found = true;
+        reading->menu = menu;
+        GetWindowRect(popup, &reading->rect);
+        reading->lines = menuLines(menu, reading->submenu);
+        HMENU none = nullptr;
+        if (reading->submenu != nullptr) {
+            reading->submenuLines = menuLines(reading->submenu, none);
+        }
+        chooseEntry(popup, *reading);
+    }
+    return 0;
+}
+
+// The categories' names as labelsmith stores them: 512 bytes of name and nulls.
+void storeCategoryName(int category, const wchar_t* name) {
+    const std::wstring path =
+        L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate" + std::to_wstring(category);
+    const std::wstring value = L"cday" + std::to_wstring(category) + L"name";
+    wchar_t buffer[256] = {};
+    lstrcpynW(buffer, name, 256);
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                    nullptr);
+    RegSetValueExW(key, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(buffer),
+                   sizeof buffer);
+    RegCloseKey(key);
+}
+
+// The stored mask of a category for a month, or -1 when it is absent.
+int64_t storedMonthMask(int category, const MonthDate& month) {
+    const std::wstring path = L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate" +
+                              std::to_wstring(category) + L"\\" + std::to_wstring(month.year) +
+                              std::to_wstring(month.month);
+    const std::wstring value = L"cday" + std::to_wstring(category) + L"DWORD";
+    DWORD mask = 0;
+    DWORD size = sizeof mask;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), RRF_RT_REG_DWORD, nullptr,
+                     &mask, &size) != ERROR_SUCCESS) {
+        return -1;
+    }
+    return mask;
+}
+
+// The item painted as the host shows it, with the categories that the day menu lists, and the
+// stylus pressed and held on it.
+class ItemHolds : public ItemTaps {
+  protected:
+    void SetUp() override {
+        ItemTaps::SetUp();
+        ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
+        ASSERT_NE(ready, nullptr);
+        g_settings.link = TapActionOpenScheduler;
+        g_settings.yoteihyotype = LinkedSchedulerCalendar;
+        g_settings.categories[1].showinmenu = 1;
+        g_settings.categories[1].showinmenuOn = true;
+        g_settings.categories[1].txclr = kMarkColour;
+        g_settings.categories[3].showinmenu = 1;
+        g_settings.categories[3].showinmenuOn = true;
+        storeCategoryName(2, L"Paydays");
+        storeCategoryName(5, L"Football");
+        repaint();
+    }
+    void TearDown() override {
+        CloseHandle(ready);
+        ItemTaps::TearDown();
+    }
+    // The host's refresh query, then the paint it asks for.
+    void repaint() {
+        SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem),
+                     0);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+    }
+    // Presses at (x, y) and keeps the stylus down while messages flow, until the day menu has
+    // been read and the entry chosen (or the menu closed); then the lift.
+    HeldMenu hold(int x, int y, UINT choose = 0) {
+        HeldMenu reading;
+        reading.choose = choose;
+        HANDLE reader = CreateThread(nullptr, 0, readHeldMenu, &reading, 0, nullptr);
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        while (MsgWaitForMultipleObjects(1, &reader, FALSE, INFINITE, QS_ALLINPUT) !=
+               WAIT_OBJECT_0) {
+            pumpMessages();
+        }
+        CloseHandle(reader);
+        pumpMessages(); // the chosen entry's command
+        reading.liftTrackedMenu = tracksMenu(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        return reading;
+    }
+    // Sends the message and answers whether a menu was tracked meanwhile (it is closed).
+    bool tracksMenu(UINT message, WPARAM wParam, LPARAM lParam) {
+        HeldMenu reading;
+        HANDLE reader = CreateThread(nullptr, 0, readHeldMenu, &reading, 0, nullptr);
+        SendMessageW(window, message, wParam, lParam);
+        InterlockedExchange(&reading.stop, 1);
+        WaitForSingleObject(reader, INFINITE);
+        CloseHandle(reader);
+        return reading.found;
+    }
+    // The pixels of a drawn day's number in the mark's colour.
+    int markedPixels(const DayCell& cell) {
+        int marked = 0;
+        for (COLORREF pixel :
+             windowPixels(window, cell.x, cell.y, cell.x + g_item.layout.digitWidth + 1,
+                          cell.y + g_item.layout.lineHeight + 1)) {
+            marked += pixel == kMarkColour ? 1 : 0;
+        }
+        return marked;
+    }
+
+    static constexpr COLORREF kMarkColour = RGB(0x12, 0x9A, 0x3C);
+    HANDLE ready = nullptr;
+};
+
+// The submenu and the entries below it, with the names stored for categories 2 and 5.
+const std::vector<std::wstring> kDayMenuEntries = {
+    L"> カスタム日の設定", L"カスタム日の名前の変更... 40069", L"予定の設定... 40089",
+    L"過ぎた日の表示設定... 40093", L"予定の表示位置設定... 40098"};
+const std::vector<std::wstring> kCategoryDialogEntries = {L"カテゴリ1 40077", L"Paydays 40079",
+                                                          L"カテゴリ3 40081", L"カテゴリ4 40083",
+                                                          L"Football 40085",  L"カテゴリ6 40087"};
+
+std::vector<std::wstring> withEntries(std::vector<std::wstring> head) {
+    head.insert(head.end(), kDayMenuEntries.begin(), kDayMenuEntries.end());
+    return head;
+}
+
+// The day menu speaks the language of the moment it opens, as the TapMenu does: the stand-ins of
+// unnamed categories and the entries in English for uilang 1 and 3, the names as written.
+TEST_F(ItemHolds, TheDayMenuSpeaksTheLanguageOfTheMomentItOpens) {
+    const DayCell* fifth = paintedCell(0, 5);
+    ASSERT_NE(fifth, nullptr);
+    const std::vector<std::wstring> english = {L"Paydays 40071",
+                                               L"Category 4 40073",
+                                               L"-",
+                                               L"> Custom days",
+                                               L"Rename custom days... 40069",
+                                               L"Appointments... 40089",
+                                               L"Past days... 40093",
+                                               L"Appointment position... 40098"};
+    const std::vector<std::wstring> englishDialogs = {L"Category 1 40077", L"Paydays 40079",
+                                                      L"Category 3 40081", L"Category 4 40083",
+                                                      L"Football 40085",   L"Category 6 40087"};
+    for (int32_t uilang : {1, 2, 3, 0}) {
+        SCOPED_TRACE(uilang);
+        g_settings.uilang = uilang;
+        HeldMenu held = hold(fifth->x + 1, fifth->y + 1);
+        ASSERT_TRUE(held.found);
+        if (uilang == 1 || uilang == 3) {
+            EXPECT_EQ(held.lines, english);
+            EXPECT_EQ(held.submenuLines, englishDialogs);
+        } else {
+            EXPECT_EQ(held.lines, withEntries({L"Paydays 40071", L"カテゴリ4 40073", L"-"}));
+            EXPECT_EQ(held.submenuLines, kCategoryDialogEntries);
+        }
+    }
+}
+
+TEST_F(ItemHolds, AHoldOnADayOpensTheDayMenuWhoseCategoryMarksAndUnmarksIt) {
+    // A day of the first month, so that the menu has room to open right of the press point.
+    const DayCell* fifth = paintedCell(0, 5);
+    ASSERT_NE(fifth, nullptr);
+    const MonthDate month = g_item.monthDates[0];
+    const int x = fifth->x + 1;
+    const int y = fifth->y + 1;
+    EXPECT_EQ(markedPixels(*fifth), 0);
+
+    HeldMenu first = hold(x, y, CMD_TAG_CATEGORY2);
+    ASSERT_TRUE(first.found) << "no menu after the hold";
+    EXPECT_EQ(first.lines, withEntries({L"Paydays 40071", L"カテゴリ4 40073", L"-"}));
+    EXPECT_EQ(first.submenuLines, kCategoryDialogEntries);
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    EXPECT_EQ(first.rect.left, point.x);
+    EXPECT_EQ(first.rect.top, point.y);
+    EXPECT_EQ(g_item.selected.year, month.year);
+    EXPECT_EQ(g_item.selected.month, month.month);
+    EXPECT_EQ(g_item.selected.day, 5);
+    // The lift after the hold is no tap: the scheduler stays closed.
+    EXPECT_FALSE(first.liftTrackedMenu);
+    EXPECT_EQ(programsStarted(), 0u);
+    EXPECT_EQ(storedMonthMask(2, month), 1 << 4);
+    repaint();
+    EXPECT_GT(markedPixels(*fifth), 0);
+
+    HeldMenu second = hold(x, y, CMD_TAG_CATEGORY2);
+    ASSERT_TRUE(second.found);
+    EXPECT_EQ(second.lines, withEntries({L"[x] Paydays 40071", L"カテゴリ4 40073", L"-"}));
+    EXPECT_EQ(storedMonthMask(2, month), 0);
+    repaint();
+    EXPECT_EQ(markedPixels(*fifth), 0);
+    EXPECT_EQ(programsStarted(), 0u);
+}
+
+TEST_F(ItemHolds, AHoldOffTheDaysListsNoCategoryAndAQuickTapStaysATap) {
+    // The icon square, where a tap opens the TapMenu, and the edge of a day's cell.
+    const DayCell* first = paintedCell(0, 1);
+    ASSERT_NE(first, nullptr);
+    g_item.selected = {};
+    for (POINT at : {POINT{4, 4}, POINT{first->x, first->y}}) {
+        HeldMenu held = hold(at.x, at.y);
+        ASSERT_TRUE(held.found);
+        EXPECT_EQ(held.lines, kDayMenuEntries);
+        EXPECT_EQ(held.submenuLines, kCategoryDialogEntries);
+        EXPECT_FALSE(g_item.selected.chosen);
+        EXPECT_EQ(g_library.dayMenu, held.menu);
+        // Not even on the icon square does the lift open the TapMenu.
+        EXPECT_FALSE(held.liftTrackedMenu);
+        EXPECT_EQ(g_library.tapMenu, nullptr);
+    }
+
+    // A press lifted before the hold time: the tap as it always was.
+    const DayCell* fifth = paintedCell(1, 5);
+    ASSERT_NE(fifth, nullptr);
+    const MonthDate month = g_item.monthDates[1];
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fifth->x + 1, fifth->y + 1));
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "calendar -vd -d%04d%02d05", month.year, month.month);
+    tapAndExpectStart(fifth->x + 1, fifth->y + 1, lower(utf8(besideTests(L"poutlook.exe"))),
+                      expected);
+    // Its hold timer is gone, and a late tick of it would open nothing.
+    EXPECT_FALSE(KillTimer(window, kHoldTimerId));
+    EXPECT_FALSE(tracksMenu(WM_TIMER, kHoldTimerId, 0));
+}
+
+TEST_F(ItemHolds, APressThatMovesOpensNoMenuAndItsLiftIsATapWhereItLifts) {
+    const DayCell* fifth = paintedCell(1, 5);
+    const DayCell* twelfth = paintedCell(1, 12);
+    ASSERT_NE(fifth, nullptr);
+    ASSERT_NE(twelfth, nullptr);
+    const MonthDate month = g_item.monthDates[1];
+    const int x = fifth->x + 1;
+    const int y = fifth->y + 1;
+    const int dragX = GetSystemMetrics(SM_CXDRAG);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    // Within the tolerance the press may still become a hold; one pixel more and it cannot.
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dragX, y));
+    EXPECT_TRUE(g_item.press.pending);
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dragX + 1, y));
+    EXPECT_FALSE(g_item.press.pending);
+    EXPECT_FALSE(KillTimer(window, kHoldTimerId)) << "the hold time still runs";
+    EXPECT_FALSE(tracksMenu(WM_TIMER, kHoldTimerId, 0));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(twelfth->x + 1, twelfth->y + 1));
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "calendar -vd -d%04d%02d12", month.year, month.month);
+    tapAndExpectStart(twelfth->x + 1, twelfth->y + 1, lower(utf8(besideTests(L"poutlook.exe"))),
+                      expected);
+    EXPECT_EQ(g_item.selected.day, 12);
+
+    // A press held still after a small move is a hold.
+    HeldMenu held = hold(x, y);
+    EXPECT_TRUE(held.found);
+}
+
+TEST_F(ItemHolds, TheRenameEntryStartsLabelsmithWithTheLaunchCode) {
+    PlacedProgram labelsmith(L"Moonleaf", L"labelsmith.exe");
+    ASSERT_TRUE(labelsmith.placed());
+    HeldMenu held = hold(4, 40, CMD_START_LABELSMITH);
+    ASSERT_TRUE(held.found);
+    EXPECT_EQ(programsStarted(), 1u);
+    std::vector<Started> starts = recordedStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, labelsmith.path());
+    EXPECT_EQ(starts[0].parameters, std::to_string(kLaunchCode));
+}
+
+// Each dialog entry of the day menu and what tells its template: a control of that template
+// with its caption or class, the portrait size (the tests' screen is 480 x 640), and for the
+// category dialogs the category made current and its name shown.
+struct DialogEntry {
+    UINT command;
+    int category;
+    int control;
+    const wchar_t* className;
+    const wchar_t* caption; // null: not looked at
+};
+
+constexpr DialogEntry kDialogEntries[] = {
+    {CMD_CATEGORY1, 1, IDC_CAT_IN_MENU, L"Button", L"Tap&&Holdメニューに表示"},
+    {CMD_CATEGORY2, 2, IDC_CAT_NAME, L"Static", L"Paydays"},
+    {CMD_CATEGORY3, 3, IDC_CAT_IN_MENU, L"Button", L"Tap&&Holdメニューに表示"},
+    {CMD_CATEGORY4, 4, IDC_CAT_KEEP_TEXT, L"Button", L"テキスト色は変えない"},
+    {CMD_CATEGORY5, 5, IDC_CAT_NAME, L"Static", L"Football"},
+    {CMD_CATEGORY6, 6, IDC_CAT_NO_BG, L"Button", L"背景色をオフ"},
+    {CMD_APPOINTMENT_MARKS, 0, IDC_APP_MARK_DAYS, L"Button", L"予定のある日に印を付ける"},
+    {CMD_PAST_DAYS, 0, IDC_PAST_MARK, L"Button", L"過ぎた日に X 印をつける"},
+    {CMD_APPOINTMENT_POSITION, 0, IDC_APPPOS_YH_UPDOWN, L"msctls_updown32", nullptr},
+};
+
+TEST_F(ItemHolds, EachDialogEntryOpensItsDialog) {
+    for (const DialogEntry& entry : kDialogEntries) {
+        SCOPED_TRACE(entry.command);
+        g_item.currentCategory = 0;
+        HeldMenu held;
+        std::wstring className, caption;
+        bool sized = false;
+        const bool opened = driveDialogOpenedBy([&] { held = hold(4, 40, entry.command); },
+                                                [&](HWND dialog, HWND) {
+                                                    HWND control =
+                                                        GetDlgItem(dialog, entry.control);
+                                                    wchar_t text[64] = L"";
+                                                    GetClassNameW(control, text, 64);
+                                                    className = text;
+                                                    GetWindowTextW(control, text, 64);
+                                                    caption = text;
+                                                    sized = hasTemplateSize(dialog, 136, 152);
+                                                    pressOk(dialog);
+                                                    return true;
+                                                });
+        ASSERT_TRUE(held.found);
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(sized) << "not the portrait template";
+        EXPECT_EQ(className, entry.className);
+        if (entry.caption != nullptr) {
+            EXPECT_EQ(caption, entry.caption);
+        }
+        EXPECT_EQ(g_item.currentCategory, entry.category);
+        EXPECT_EQ(findOwnWindow(L"#32770"), nullptr);
+    }
+}
+
+TEST_F(ItemHolds, TheCategoryDialogsBoxListsTheCategoryInTheDayMenu) {
+    const DayCell* fifth = paintedCell(0, 5);
+    ASSERT_NE(fifth, nullptr);
+    bool wasChecked = true;
+    ASSERT_TRUE(driveDialogOpenedBy([&] { EXPECT_TRUE(hold(4, 40, CMD_CATEGORY3).found); },
+                                    [&](HWND dialog, HWND) {
+                                        wasChecked = controlChecked(dialog, IDC_CAT_IN_MENU);
+                                        clickControl(dialog, IDC_CAT_IN_MENU);
+                                        pressOk(dialog);
+                                        return true;
+                                    }));
+    EXPECT_FALSE(wasChecked);
+    EXPECT_EQ(storedItemNumber(L"cday3showinmenu"), std::optional<DWORD>(1));
+    HeldMenu held = hold(fifth->x + 1, fifth->y + 1);
+    ASSERT_TRUE(held.found);
+    EXPECT_EQ(held.lines,
+              withEntries({L"Paydays 40071", L"カテゴリ3 40072", L"カテゴリ4 40073", L"-"}));
+}
+
+TEST_F(ItemHolds, TwentyHoldsLeaveOneDayMenuAndDetachDestroysIt) {
+    std::vector<HMENU> earlier;
+    HeldMenu last;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        last = hold(4 + i, 40);
+        ASSERT_TRUE(last.found);
+        ASSERT_NE(last.submenu, nullptr);
+        EXPECT_EQ(g_library.dayMenu, last.menu);
+        for (HMENU menu : earlier) {
+            EXPECT_FALSE(IsMenu(menu));
+        }
+        earlier.push_back(last.menu);
+        earlier.push_back(last.submenu);
+    }
+    EXPECT_TRUE(IsMenu(last.menu));
+    EXPECT_TRUE(IsMenu(last.submenu));
+    EXPECT_TRUE(IsMenu(g_library.dayKindMenu));
+    DestroyWindow(window);
+    window = nullptr;
+    libraryDetach();
+    EXPECT_FALSE(IsMenu(last.menu));
+    EXPECT_FALSE(IsMenu(last.submenu));
+    EXPECT_EQ(g_library.dayMenu, nullptr);
+    libraryAttach(GetModuleHandleW(nullptr));
 }
 
 } // namespace

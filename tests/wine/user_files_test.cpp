@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ class UserFiles : public ::testing::Test {
         g_settings = Settings{};
         g_item = ItemState{};
         deleteItemKey();
+        // What the prefix's item folder holds (make run installs the shipped holiday files) is
+        // set aside for the test and put back afterwards.
+        for (const wchar_t* name : kUserFiles) {
+            const std::wstring path = itemFolder() + L"\\" + name;
+            setAside.push_back(MoveFileExW(path.c_str(), (path + L".set-aside").c_str(),
+                                           MOVEFILE_REPLACE_EXISTING) != FALSE);
+        }
         writeSetting(L"nummondisp", L"1");
         writeSetting(L"aligntype", L"2");
         writeSetting(L"aligntypey", L"1");
@@ -77,8 +85,14 @@ class UserFiles : public ::testing::Test {
         }
         pumpMessages();
         libraryDetach();
-        DeleteFileW((itemFolder() + L"\\fete1.txt").c_str());
-        DeleteFileW((itemFolder() + L"\\lang.txt").c_str());
+        for (std::size_t i = 0; i < std::size(kUserFiles); ++i) {
+            const std::wstring path = itemFolder() + L"\\" + kUserFiles[i];
+            DeleteFileW(path.c_str());
+            if (i < setAside.size() && setAside[i]) {
+                MoveFileExW((path + L".set-aside").c_str(), path.c_str(),
+                            MOVEFILE_REPLACE_EXISTING);
+            }
+        }
         deleteItemKey();
         g_settings = Settings{};
         g_item = ItemState{};
@@ -118,6 +132,8 @@ class UserFiles : public ::testing::Test {
         return {};
     }
 
+    static constexpr const wchar_t* kUserFiles[] = {L"fete1.txt", L"lang.txt"};
+    std::vector<bool> setAside;
     HWND host = nullptr;
     HWND window = nullptr;
     TODAYLISTITEM listItem{};

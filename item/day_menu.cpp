@@ -1,0 +1,167 @@
+#include "item/day_menu.h"
+
+#include "calendar/bounded_text.h"
+#include "item/commands.h"
+#include "item/taps.h"
+
+namespace {
+
+// The command of the command table with this identifier; an empty row (identifier 0) when none.
+constexpr ItemCommand commandOf(uint16_t id) {
+    for (const ItemCommand& command : kItemCommands) {
+        if (command.id == id) {
+            return command;
+        }
+    }
+    return {0, false, CommandAction::OptionsDialog, 0};
+}
+
+// The category lines name the six categories in their order, each with the command of the
+// command table that acts on that category; the other entries are commands of the table.
+constexpr bool dayMenuRowsAgree() {
+    int tags = 0;
+    int dialogs = 0;
+    for (const DayMenuItem& row : kDayMenu) {
+        const ItemCommand command = commandOf(row.command);
+        switch (row.kind) {
+        case DayMenuKind::TagCategory:
+            if (command.id == 0 || command.action != CommandAction::ToggleDayMark ||
+                command.category != row.category || row.category != ++tags) {
+                return false;
+            }
+            break;
+        case DayMenuKind::CategoryDialog:
+            if (command.id == 0 || command.action != CommandAction::CategoryDialog ||
+                command.category != row.category || row.category != ++dialogs) {
+                return false;
+            }
+            break;
+        case DayMenuKind::Entry:
+            if (command.id == 0 || row.category != 0) {
+                return false;
+            }
+            break;
+        case DayMenuKind::Separator:
+        case DayMenuKind::CategorySubmenu:
+            if (row.command != 0) {
+                return false;
+            }
+            break;
+        }
+    }
+    return tags == kCategoryCount && dialogs == kCategoryCount;
+}
+static_assert(dayMenuRowsAgree());
+
+// Every line has its Japanese and its English caption; the separator has none.
+constexpr bool dayMenuCaptionsPaired() {
+    for (const DayMenuItem& row : kDayMenu) {
+        const bool separator = row.kind == DayMenuKind::Separator;
+        const bool none = row.caption.japanese == nullptr && row.caption.english == nullptr;
+        if (separator ? !none : !pairComplete(row.caption)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(dayMenuCaptionsPaired());
+
+// Every command that the item window accepts is on one of its two menus.
+constexpr bool everyCommandReachable() {
+    for (const ItemCommand& command : kItemCommands) {
+        bool found = false;
+        for (const TapMenuItem& row : kTapMenu) {
+            found = found || (row.kind == TapMenuKind::Entry && row.command == command.id);
+        }
+        for (const TapMenuItem& row : kDayKindSubmenu) {
+            found = found || row.command == command.id;
+        }
+        for (const DayMenuItem& row : kDayMenu) {
+            found = found || row.command == command.id;
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyCommandReachable());
+
+} // namespace
+
+const char16_t* dayMenuCaption(const DayMenuPlan& plan, const DayMenuLine& line) {
+    if (line.category >= 1 && line.category <= kCategoryCount) {
+        return plan.categoryCaptions[line.category - 1];
+    }
+    return line.caption;
+}
+
+bool menuCaptionOfText(const char16_t* text, std::size_t textCapacity, char16_t* caption,
+                       std::size_t captionCapacity) {
+    if (captionCapacity == 0) {
+        return false;
+    }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < textCapacity && text[i] != u'\0'; ++i) {
+        const std::size_t needed = text[i] == u'&' ? 2 : 1;
+        if (out + needed >= captionCapacity) {
+            caption[0] = u'\0';
+            return false;
+        }
+        caption[out++] = text[i];
+        if (needed == 2) {
+            caption[out++] = u'&';
+        }
+    }
+    caption[out] = u'\0';
+    return true;
+}
+
+void planDayMenu(DayMenuPlan& plan, const Settings& settings, const DayMarkStore& marks, bool onDay,
+                 int day, InterfaceLanguage language) {
+    plan.count = 0;
+    bool listed = false;
+    for (const DayMenuItem& row : kDayMenu) {
+        DayMenuLine line{row.kind, row.command, row.category, false, textIn(row.caption, language)};
+        if (row.category != 0) {
+            char16_t* caption = plan.categoryCaptions[row.category - 1];
+            if (!menuCaptionOfText(settings.categories[row.category - 1].name,
+                                   kCategoryNameCapacity, caption, kDayMenuNameCapacity) ||
+                caption[0] == u'\0') {
+                // The table's stand-in is a menu caption already.
+                formatText(caption, kDayMenuNameCapacity, u"%s", {line.caption}, {});
+            }
+        }
+        switch (row.kind) {
+        case DayMenuKind::TagCategory:
+            if (!onDay || !settings.categories[row.category - 1].showinmenuOn) {
+                continue;
+            }
+            line.checked = dayCarriesMark(marks, row.category, day);
+            listed = true;
+            break;
+        case DayMenuKind::Separator:
+            if (!listed) {
+                continue;
+            }
+            break;
+        case DayMenuKind::CategorySubmenu:
+        case DayMenuKind::CategoryDialog:
+        case DayMenuKind::Entry:
+            break;
+        }
+        plan.lines[plan.count++] = line;
+    }
+}
+
+void holdOnItem(ItemState& item, Settings& settings, int x, int y, DayMenuPlan& plan) {
+    const TapDecision decision = decideTap(item, settings, x, y);
+    const bool onDay = decision.target == TapTarget::DayNumber;
+    loadCategoryNames(settings);
+    if (onDay) {
+        rememberTappedDay(item, decision);
+        loadMonthMarks(item.marks, decision.day.year, decision.day.month);
+    }
+    planDayMenu(plan, settings, item.marks, onDay, decision.day.day,
+                interfaceLanguageOf(settings.uilang));
+}

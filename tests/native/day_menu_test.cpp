@@ -1,0 +1,307 @@
+#include "item/commands.h"
+#include "item/day_menu.h"
+#include "settings/registry.h"
+#include "settings/registry_memory.h"
+#include "painted_item.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The decimal digits of a number, as menu text.
+std::u16string digits(int number) {
+    const std::string text = std::to_string(number);
+    return std::u16string(text.begin(), text.end());
+}
+
+// The menu as a reader sees it, one line each: "[x] caption 40073" for a listed category
+// (checked or "[ ]"), "-" for the separator, "> caption" for the submenu, "  caption 40077" for
+// an entry of the submenu, "caption 40069" for an entry of the menu.
+std::vector<std::u16string> shown(const DayMenuPlan& plan) {
+    std::vector<std::u16string> lines;
+    for (std::size_t i = 0; i < plan.count; ++i) {
+        const DayMenuLine& line = plan.lines[i];
+        const char16_t* text = dayMenuCaption(plan, line);
+        const std::u16string caption = text != nullptr ? text : u"";
+        const std::u16string command = u" " + digits(line.command);
+        switch (line.kind) {
+        case DayMenuKind::TagCategory:
+            lines.push_back((line.checked ? u"[x] " : u"[ ] ") + caption + command);
+            break;
+        case DayMenuKind::Separator:
+            lines.push_back(u"-");
+            break;
+        case DayMenuKind::CategorySubmenu:
+            lines.push_back(u"> " + caption);
+            break;
+        case DayMenuKind::CategoryDialog:
+            lines.push_back(u"  " + caption + command);
+            break;
+        case DayMenuKind::Entry:
+            lines.push_back(caption + command);
+            break;
+        }
+    }
+    return lines;
+}
+
+void setName(Settings& settings, int category, const char16_t* name) {
+    char16_t(&field)[kCategoryNameCapacity] = settings.categories[category - 1].name;
+    std::memset(field, 0, sizeof field);
+    for (std::size_t i = 0; name[i] != u'\0'; ++i) {
+        field[i] = name[i];
+    }
+}
+
+// The submenu and the four entries that every day menu ends with, for these six captions.
+std::vector<std::u16string> tail(const std::vector<std::u16string>& names) {
+    std::vector<std::u16string> lines = {u"> カスタム日の設定"};
+    for (int n = 1; n <= 6; ++n) {
+        lines.push_back(u"  " + names[n - 1] + u" " + digits(40075 + 2 * n));
+    }
+    lines.insert(lines.end(), {u"カスタム日の名前の変更... 40069", u"予定の設定... 40089",
+                               u"過ぎた日の表示設定... 40093", u"予定の表示位置設定... 40098"});
+    return lines;
+}
+
+const std::vector<std::u16string> kUnnamed = {u"カテゴリ1", u"カテゴリ2", u"カテゴリ3",
+                                              u"カテゴリ4", u"カテゴリ5", u"カテゴリ6"};
+constexpr const char16_t* kNames[] = {u"Birthdays", u"Paydays",  u"誕生日",
+                                      u"Dentist",   u"Football", u"Trips away"};
+const std::vector<std::u16string> kNamed(std::begin(kNames), std::end(kNames));
+
+struct MenuCase {
+    const char* what;
+    unsigned listed;  // bit N - 1: showinmenu of category N on
+    unsigned carried; // bit N - 1: the held day carries category N
+    bool named;       // the six names of kNamed, otherwise all empty
+    bool onDay;
+    std::vector<std::u16string> head; // the lines before the tail
+};
+
+const MenuCase kMenuCases[] = {
+    {"no category listed", 0, 0x3F, true, true, {}},
+    {"1 and 4 listed, the day carries 2 and 4",
+     0x09,
+     0x0A,
+     false,
+     true,
+     {u"[ ] カテゴリ1 40070", u"[x] カテゴリ4 40073", u"-"}},
+    {"all six listed",
+     0x3F,
+     0x25,
+     true,
+     true,
+     {u"[x] Birthdays 40070", u"[ ] Paydays 40071", u"[x] 誕生日 40072", u"[ ] Dentist 40073",
+      u"[ ] Football 40074", u"[x] Trips away 40075", u"-"}},
+    {"a hold outside any day", 0x3F, 0x3F, true, false, {}},
+};
+
+TEST(DayMenu, ListsTheCategoriesShownInTheMenuCheckedByTheDaysMarks) {
+    for (const MenuCase& c : kMenuCases) {
+        SCOPED_TRACE(c.what);
+        Settings settings;
+        DayMarkStore marks;
+        for (int n = 1; n <= 6; ++n) {
+            settings.categories[n - 1].showinmenuOn = (c.listed >> (n - 1) & 1) != 0;
+            settings.categories[n - 1].showinmenu = settings.categories[n - 1].showinmenuOn;
+            // The days around the held day 25 carry every category; they check nothing.
+            marks.masks[n - 1] = 1u << 23 | 1u << 25 | ((c.carried >> (n - 1) & 1) << 24);
+        }
+        for (int n = 1; c.named && n <= 6; ++n) {
+            setName(settings, n, kNames[n - 1]);
+        }
+        DayMenuPlan plan;
+        planDayMenu(plan, settings, marks, c.onDay, 25, InterfaceLanguage::Japanese);
+        std::vector<std::u16string> expected = c.head;
+        const std::vector<std::u16string> rest = tail(c.named ? kNamed : kUnnamed);
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(shown(plan), expected);
+    }
+}
+
+TEST(DayMenu, EmptyNamesTakeTheirNumberAndAmpersandsShowAsWritten) {
+    Settings settings;
+    for (CustomDayCategory& category : settings.categories) {
+        category.showinmenuOn = true;
+    }
+    setName(settings, 2, u"Work & play");
+    setName(settings, 5, u"&");
+    // The longest name, all ampersands: 510 characters in the menu.
+    std::u16string longest(kCategoryNameCapacity - 1, u'&');
+    setName(settings, 6, longest.c_str());
+    DayMarkStore marks;
+    DayMenuPlan plan;
+    planDayMenu(plan, settings, marks, true, 1, InterfaceLanguage::Japanese);
+    const std::vector<std::u16string> lines = shown(plan);
+    const std::vector<std::u16string> listed(lines.begin(), lines.begin() + 5);
+    EXPECT_EQ(listed, (std::vector<std::u16string>{
+                          u"[ ] カテゴリ1 40070", u"[ ] Work && play 40071", u"[ ] カテゴリ3 40072",
+                          u"[ ] カテゴリ4 40073", u"[ ] && 40074"}));
+    ASSERT_EQ(plan.lines[5].category, 6);
+    EXPECT_EQ(std::u16string(dayMenuCaption(plan, plan.lines[5])),
+              std::u16string(2 * (kCategoryNameCapacity - 1), u'&'));
+    // The submenu's entries take the same captions.
+    EXPECT_EQ(lines[9], u"  Work && play 40079");
+    EXPECT_EQ(lines[12], u"  && 40085");
+}
+
+// In English the stand-ins of empty names and the entries take their English captions; a name
+// stays as it is written, and the lines, commands and checks are those of the Japanese menu.
+TEST(DayMenu, InEnglishTheCaptionsAreTheEnglishOnes) {
+    Settings settings;
+    DayMarkStore marks;
+    settings.categories[0].showinmenuOn = true;
+    settings.categories[1].showinmenuOn = true;
+    setName(settings, 2, u"誕生日");
+    marks.masks[1] = 1u << 24;
+    DayMenuPlan plan;
+    planDayMenu(plan, settings, marks, true, 25, InterfaceLanguage::English);
+    const std::vector<std::u16string> expected = {
+        u"[ ] Category 1 40070",
+        u"[x] 誕生日 40071",
+        u"-",
+        u"> Custom days",
+        u"  Category 1 40077",
+        u"  誕生日 40079",
+        u"  Category 3 40081",
+        u"  Category 4 40083",
+        u"  Category 5 40085",
+        u"  Category 6 40087",
+        u"Rename custom days... 40069",
+        u"Appointments... 40089",
+        u"Past days... 40093",
+        u"Appointment position... 40098",
+    };
+    EXPECT_EQ(shown(plan), expected);
+}
+
+TEST(DayMenu, CaptionsOfTextsAreBoundedByTheirBuffers) {
+    char16_t caption[6];
+    EXPECT_TRUE(menuCaptionOfText(u"a&b", 4, caption, 6));
+    EXPECT_EQ(std::u16string(caption), u"a&&b");
+    // Five characters and the null do not fit in six.
+    EXPECT_FALSE(menuCaptionOfText(u"a&b&", 5, caption, 6));
+    EXPECT_EQ(caption[0], u'\0');
+    // A text without a null within its capacity ends there.
+    const char16_t unterminated[3] = {u'x', u'y', u'z'};
+    EXPECT_TRUE(menuCaptionOfText(unterminated, 3, caption, 6));
+    EXPECT_EQ(std::u16string(caption), u"xyz");
+    EXPECT_FALSE(menuCaptionOfText(u"x", 2, caption, 0));
+}
+
+// Every command that the item window accepts is on one of the two menus, each once.
+TEST(DayMenu, TheTwoMenusOfferEveryCommand) {
+    std::vector<uint16_t> offered;
+    for (const TapMenuItem& row : kTapMenu) {
+        if (row.kind == TapMenuKind::Entry) {
+            offered.push_back(row.command);
+        }
+    }
+    for (const TapMenuItem& row : kDayKindSubmenu) {
+        offered.push_back(row.command);
+    }
+    for (const DayMenuItem& row : kDayMenu) {
+        if (row.command != 0) {
+            offered.push_back(row.command);
+        }
+    }
+    for (const ItemCommand& command : kItemCommands) {
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), command.id), 1) << command.id;
+    }
+    EXPECT_EQ(offered.size(), std::size(kItemCommands));
+}
+
+// The item after a paint of December 2008 on a large screen (painted_item.h): day 25 at
+// (100, 100), day 12 at (168, 45).
+ItemState paintedItem() {
+    ItemState item = paintedLargeItem();
+    item.cells[dayCellIndex(0, 4, 4)] = {25, 100, 100};
+    item.cells[dayCellIndex(0, 3, 1)] = {12, 168, 45};
+    return item;
+}
+
+void storeName(int category, const char16_t* name) {
+    std::u16string path = std::u16string(kItemKeyPath) + u"\\customdate";
+    path += static_cast<char16_t>(u'0' + category);
+    std::u16string value = u"cday";
+    value += static_cast<char16_t>(u'0' + category);
+    value += u"name";
+    char16_t buffer[kCategoryNameCapacity] = {};
+    for (std::size_t i = 0; name[i] != u'\0'; ++i) {
+        buffer[i] = name[i];
+    }
+    RegKey key;
+    ASSERT_EQ(regCreateKey(path.c_str(), key), RegStatus::Ok);
+    regSetValue(key, value.c_str(), kRegSz, buffer, sizeof buffer);
+    regCloseKey(key);
+}
+
+void storeMask(int category, uint32_t mask) {
+    std::u16string path = std::u16string(kItemKeyPath) + u"\\customdate";
+    path += static_cast<char16_t>(u'0' + category);
+    path += u"\\200812";
+    std::u16string value = u"cday";
+    value += static_cast<char16_t>(u'0' + category);
+    value += u"DWORD";
+    RegKey key;
+    ASSERT_EQ(regCreateKey(path.c_str(), key), RegStatus::Ok);
+    regSetValue(key, value.c_str(), kRegDword, &mask, sizeof mask);
+    regCloseKey(key);
+}
+
+TEST(DayMenu, AHoldOnADaySelectsItAndReadsItsMarksAndTheNamesAsStoredNow) {
+    memoryRegistryReset();
+    ItemState item = paintedItem();
+    Settings settings;
+    settings.nummondisp = 3;
+    settings.link = TapActionOpenScheduler;
+    settings.categories[1].showinmenuOn = true;
+    settings.categories[4].showinmenuOn = true;
+    storeName(2, u"Paydays");
+    storeMask(2, 1u << 24);
+    storeMask(5, 1u << 11);
+
+    DayMenuPlan plan;
+    holdOnItem(item, settings, 101, 101, plan);
+    EXPECT_TRUE(item.selected.chosen);
+    EXPECT_EQ(item.selected.year, 2008);
+    EXPECT_EQ(item.selected.month, 12);
+    EXPECT_EQ(item.selected.day, 25);
+    std::vector<std::u16string> lines = shown(plan);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::u16string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::u16string>{u"[x] Paydays 40071", u"[ ] カテゴリ5 40074", u"-"}));
+
+    // The menu's choice untags the day; labelsmith renames meanwhile; the next hold on another
+    // day shows both.
+    runItemCommand(item, 40071);
+    storeName(2, u"Salary");
+    holdOnItem(item, settings, 169, 46, plan);
+    EXPECT_EQ(item.selected.day, 12);
+    lines = shown(plan);
+    EXPECT_EQ(std::vector<std::u16string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::u16string>{u"[ ] Salary 40071", u"[x] カテゴリ5 40074", u"-"}));
+    holdOnItem(item, settings, 101, 101, plan);
+    EXPECT_EQ(shown(plan)[0], u"[ ] Salary 40071");
+
+    // Off the days (the icon row, a cell's edge, the space between cells): no category, no
+    // separator, and the selected day stays.
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{100, 101}, std::pair{140, 100}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        holdOnItem(item, settings, x, y, plan);
+        EXPECT_EQ(shown(plan), tail({u"カテゴリ1", u"Salary", u"カテゴリ3", u"カテゴリ4",
+                                     u"カテゴリ5", u"カテゴリ6"}));
+        EXPECT_EQ(item.selected.day, 25);
+    }
+    EXPECT_EQ(memoryOpenKeyCount(), 0);
+    memoryRegistryReset();
+}
+
+} // namespace
