@@ -46,9 +46,7 @@ static_assert(dialogCommandsAgree());
 // Every entry of the menus has its Japanese and its English caption; the separator has none.
 template <std::size_t N> constexpr bool menuCaptionsPaired(const TapMenuItem (&menu)[N]) {
     for (const TapMenuItem& item : menu) {
-        const bool separator = item.kind == TapMenuKind::Separator;
-        const bool none = item.caption.japanese == nullptr && item.caption.english == nullptr;
-        if (separator ? !none : !pairComplete(item.caption)) {
+        if (!menuCaptionPaired(item.caption, item.kind == TapMenuKind::Separator)) {
             return false;
         }
     }

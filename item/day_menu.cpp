@@ -56,9 +56,7 @@ static_assert(dayMenuRowsAgree());
 // Every line has its Japanese and its English caption; the separator has none.
 constexpr bool dayMenuCaptionsPaired() {
     for (const DayMenuItem& row : kDayMenu) {
-        const bool separator = row.kind == DayMenuKind::Separator;
-        const bool none = row.caption.japanese == nullptr && row.caption.english == nullptr;
-        if (separator ? !none : !pairComplete(row.caption)) {
+        if (!menuCaptionPaired(row.caption, row.kind == DayMenuKind::Separator)) {
             return false;
         }
     }

@@ -25,3 +25,9 @@ constexpr bool pairComplete(const TextPair& pair) {
     return pair.japanese != nullptr && pair.english != nullptr && pair.japanese[0] != u'\0' &&
            pair.english[0] != u'\0';
 }
+
+// A menu line's caption: a separator has neither text, every other line both.
+constexpr bool menuCaptionPaired(const TextPair& caption, bool separator) {
+    const bool none = caption.japanese == nullptr && caption.english == nullptr;
+    return separator ? none : pairComplete(caption);
+}

@@ -128,13 +128,16 @@ TEST(CaptionPairs, EveryJapaneseTextHasItsEnglishOneAndNoneIsEmpty) {
 
 TEST(CaptionPairs, TheSeparatorsAloneHaveNoCaption) {
     for (const TapMenuItem& item : kTapMenu) {
-        const bool none = item.caption.japanese == nullptr && item.caption.english == nullptr;
-        EXPECT_EQ(none, item.kind == TapMenuKind::Separator) << item.command;
+        EXPECT_TRUE(menuCaptionPaired(item.caption, item.kind == TapMenuKind::Separator))
+            << item.command;
     }
     for (const DayMenuItem& item : kDayMenu) {
-        const bool none = item.caption.japanese == nullptr && item.caption.english == nullptr;
-        EXPECT_EQ(none, item.kind == DayMenuKind::Separator) << item.command;
+        EXPECT_TRUE(menuCaptionPaired(item.caption, item.kind == DayMenuKind::Separator))
+            << item.command;
     }
+    EXPECT_FALSE(menuCaptionPaired({nullptr, nullptr}, false));
+    EXPECT_FALSE(menuCaptionPaired({u"-", nullptr}, true));
+    EXPECT_TRUE(menuCaptionPaired({nullptr, nullptr}, true));
 }
 
 // Every template of the dialog table has its row of captions and an English template of its own.
