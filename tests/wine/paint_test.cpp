@@ -13,45 +13,11 @@
 
 namespace {
 
-constexpr wchar_t kPaintHostClass[] = L"MoonleafPaintHost";
-constexpr COLORREF kWatermark = RGB(0x80, 0x80, 0x80); // what the host draws under the item
 constexpr int kItemHeight = 240;
 
 // The host lays its items out across the screen.
 int itemWidth() {
     return GetSystemMetrics(SM_CXSCREEN);
-}
-
-// A stand-in Today host that draws a plain grey background and answers with its text colour.
-COLORREF g_hostTextColour = RGB(0, 0, 0);
-
-LRESULT CALLBACK paintHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case TODAYM_GETCOLOR:
-        return wParam == TODAYCOLOR_TEXT ? g_hostTextColour : RGB(0xFF, 0, 0xFF);
-    case TODAYM_DRAWWATERMARK: {
-        const auto* info = reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam);
-        HBRUSH grey = CreateSolidBrush(kWatermark);
-        FillRect(info->hdc, &info->rc, grey);
-        DeleteObject(grey);
-        return TRUE;
-    }
-    case WM_ERASEBKGND:
-        return TRUE;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-HWND openPaintHost() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = paintHostProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kPaintHostClass;
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, kPaintHostClass, L"Today", WS_POPUP | WS_VISIBLE, 0, 0,
-                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 void writeText(const wchar_t* name, const wchar_t* text) {
@@ -102,14 +68,6 @@ struct CellBox {
     int x, y; // the day number's origin
 };
 
-int countOf(const std::vector<COLORREF>& px, COLORREF colour) {
-    int n = 0;
-    for (COLORREF p : px) {
-        n += p == colour ? 1 : 0;
-    }
-    return n;
-}
-
 class ScreenPaint : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -138,8 +96,7 @@ class ScreenPaint : public ::testing::Test {
     }
     // Loads the library, creates the item in the host and paints it once.
     void createAndPaint(COLORREF hostText) {
-        g_hostTextColour = hostText;
-        host = openPaintHost();
+        host = openGreyHost(hostText);
         ASSERT_NE(host, nullptr);
         item = loadItemLibrary();
         ASSERT_NE(item.initialize, nullptr);
@@ -277,8 +234,7 @@ class PainterObjects : public ::testing::Test {
         writeText(L"nummondisp", L"3");
         writeText(L"hdcountry", L"2");
         libraryAttach(GetModuleHandleW(nullptr));
-        g_hostTextColour = RGB(0, 0, 0);
-        host = openPaintHost();
+        host = openGreyHost(RGB(0, 0, 0));
         ASSERT_NE(host, nullptr);
         window = InitializeCustomItem(&listItem, host);
         ASSERT_NE(window, nullptr);

@@ -15,28 +15,8 @@
 
 namespace {
 
-constexpr wchar_t kHostClass[] = L"MoonleafUserFilesHost";
-constexpr COLORREF kWatermark = RGB(0x80, 0x80, 0x80);
 constexpr COLORREF kHolidayShapeDark = RGB(0xFF, 0x80, 0xFF); // hlbkclrd's default
 constexpr int kItemHeight = 240;
-
-LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case TODAYM_GETCOLOR:
-        return wParam == TODAYCOLOR_TEXT ? RGB(0, 0, 0) : RGB(0xFF, 0, 0xFF);
-    case TODAYM_DRAWWATERMARK: {
-        const auto* info = reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam);
-        HBRUSH grey = CreateSolidBrush(kWatermark);
-        FillRect(info->hdc, &info->rc, grey);
-        DeleteObject(grey);
-        return TRUE;
-    }
-    case WM_ERASEBKGND:
-        return TRUE;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
 
 void writeSetting(const wchar_t* name, const wchar_t* text) {
     ASSERT_TRUE(writeItemText(name, text));
@@ -45,14 +25,6 @@ void writeSetting(const wchar_t* name, const wchar_t* text) {
 void writeUserFile(const wchar_t* name, const std::string& bytes) {
     CreateDirectoryW(itemFolder().c_str(), nullptr);
     std::ofstream((itemFolder() + L"\\" + name).c_str(), std::ios::binary) << bytes;
-}
-
-int countOf(const std::vector<COLORREF>& px, COLORREF colour) {
-    int n = 0;
-    for (COLORREF p : px) {
-        n += p == colour ? 1 : 0;
-    }
-    return n;
 }
 
 // The item of the test program's own library state, created under a host that paints grey, and
@@ -99,14 +71,7 @@ class UserFiles : public ::testing::Test {
     }
     void createAndPaint(int year, int month) {
         libraryAttach(GetModuleHandleW(nullptr));
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = hostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kHostClass;
-        RegisterClassW(&wc);
-        host = CreateWindowExW(0, kHostClass, L"Today", WS_POPUP | WS_VISIBLE, 0, 0,
-                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        host = openGreyHost(RGB(0, 0, 0));
         ASSERT_NE(host, nullptr);
         window = InitializeCustomItem(&listItem, host);
         ASSERT_NE(window, nullptr);

@@ -218,3 +218,48 @@ void pumpMessages() {
         DispatchMessageW(&msg);
     }
 }
+
+int countOf(const std::vector<COLORREF>& pixels, COLORREF colour) {
+    int n = 0;
+    for (COLORREF p : pixels) {
+        n += p == colour ? 1 : 0;
+    }
+    return n;
+}
+
+namespace {
+
+COLORREF g_greyHostText = RGB(0, 0, 0);
+
+LRESULT CALLBACK greyHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TODAYM_GETCOLOR:
+        return wParam == TODAYCOLOR_TEXT ? g_greyHostText : RGB(0xFF, 0, 0xFF);
+    case TODAYM_DRAWWATERMARK: {
+        const auto* info = reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam);
+        HBRUSH grey = CreateSolidBrush(kWatermark);
+        FillRect(info->hdc, &info->rc, grey);
+        DeleteObject(grey);
+        return TRUE;
+    }
+    case WM_ERASEBKGND:
+        return TRUE;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+HWND openGreyHost(COLORREF textColour) {
+    constexpr wchar_t kGreyHostClass[] = L"MoonleafGreyHost";
+    g_greyHostText = textColour;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = greyHostProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kGreyHostClass;
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, kGreyHostClass, L"Today", WS_POPUP | WS_VISIBLE, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+}

@@ -75,6 +75,13 @@ template <typename Row, size_t N> const Row* rowForThisScreen(const Row (&rows)[
 
 // The pixels of a rectangle of the window, row by row, without their top byte.
 std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom);
+// How many of the pixels have the colour.
+int countOf(const std::vector<COLORREF>& pixels, COLORREF colour);
+
+// A stand-in Today host across the screen that draws a plain grey background (kWatermark) under
+// its items and answers TODAYM_GETCOLOR with textColour.
+constexpr COLORREF kWatermark = RGB(0x80, 0x80, 0x80);
+HWND openGreyHost(COLORREF textColour);
 
 // Dispatches the thread's pending messages.
 void pumpMessages();
