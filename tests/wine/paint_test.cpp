@@ -45,25 +45,6 @@ const PaintScreen* currentPaintScreen() {
     return rowForThisScreen(kPaintScreens);
 }
 
-// Line height and character width of the paint's font, measured here on the same description:
-// the stock system font at -floor(dpi x 5 / 72 + 0.5), its width following the height.
-void measurePaintFont(HWND window, int dpi, int& lineHeight, int& charWidth) {
-    LOGFONTW description{};
-    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
-    description.lfHeight = paintFontHeight(dpi, 5);
-    description.lfWidth = 0;
-    HDC dc = GetDC(window);
-    HFONT font = CreateFontIndirectW(&description);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(window, dc);
-    lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-    charWidth = metrics.tmAveCharWidth;
-}
-
 struct CellBox {
     int x, y; // the day number's origin
 };
@@ -105,7 +86,9 @@ class ScreenPaint : public ::testing::Test {
         SetWindowPos(window, nullptr, 0, 0, itemWidth(), kItemHeight, SWP_NOZORDER);
         pumpMessages();
         repaint();
-        measurePaintFont(window, screen->dpi, lineHeight, charWidth);
+        const TEXTMETRICW metrics = measureInPaintFont(window).metrics;
+        lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+        charWidth = metrics.tmAveCharWidth;
     }
     // What the host does after a refresh query: the estimate is taken again, then a paint.
     void repaint() {

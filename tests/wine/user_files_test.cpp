@@ -151,23 +151,6 @@ void inkedColumns(HWND window, int top, int bottom, int& first, int& last) {
     }
 }
 
-// The width of a text in the paint's font, as the item makes it.
-int textWidth(HWND window, const wchar_t* text) {
-    LOGFONTW description{};
-    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
-    HDC dc = GetDC(window);
-    description.lfHeight = paintFontHeight(GetDeviceCaps(dc, LOGPIXELSY), 5);
-    description.lfWidth = 0;
-    HFONT font = CreateFontIndirectW(&description);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(window, dc);
-    return size.cx;
-}
-
 TEST_F(UserFiles, ALanguageFileGivesTheHeaderItsText) {
     // UTF-16 with its byte-order mark, as a common editor saves "Unicode": the first line is a
     // key all the same.
@@ -189,7 +172,7 @@ TEST_F(UserFiles, ALanguageFileGivesTheHeaderItsText) {
     inkedColumns(window, l.gridTop, l.gridTop + l.lineHeight, first, last);
     const int headerX = l.gridLeft + l.headerOffset - 20;
     EXPECT_NEAR(first, headerX, 2);
-    EXPECT_NEAR(last - first + 1, textWidth(window, L"Wonnemonat 2009"), 3);
+    EXPECT_NEAR(last - first + 1, measureInPaintFont(window, L"Wonnemonat 2009").extent.cx, 3);
 }
 
 TEST_F(UserFiles, WithoutALanguageFileTheHeaderPutsTheYearFirst) {
@@ -201,7 +184,7 @@ TEST_F(UserFiles, WithoutALanguageFileTheHeaderPutsTheYearFirst) {
     int first = 0;
     int last = 0;
     inkedColumns(window, l.gridTop, l.gridTop + l.lineHeight, first, last);
-    EXPECT_NEAR(last - first + 1, textWidth(window, L"2009 May"), 3);
+    EXPECT_NEAR(last - first + 1, measureInPaintFont(window, L"2009 May").extent.cx, 3);
 }
 
 } // namespace

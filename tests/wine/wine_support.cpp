@@ -1,5 +1,7 @@
 #include "wine_support.h"
 
+#include "item/painter_win32.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -262,4 +264,23 @@ HWND openGreyHost(COLORREF textColour) {
     return CreateWindowExW(0, kGreyHostClass, L"Today", WS_POPUP | WS_VISIBLE, 0, 0,
                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                            nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+PaintFontMeasure measureInPaintFont(HWND window, const wchar_t* text) {
+    Settings fontsFive;
+    fontsFive.fonts = 5;
+    fontsFive.realvga = false;
+    PaintFontMeasure measure;
+    HDC dc = GetDC(window);
+    const LOGFONTW description = paintFontDescription(dc, fontsFive);
+    HFONT font = CreateFontIndirectW(&description);
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextMetricsW(dc, &measure.metrics);
+    if (text != nullptr) {
+        GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &measure.extent);
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(window, dc);
+    return measure;
 }

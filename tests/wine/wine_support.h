@@ -75,6 +75,14 @@ template <typename Row, size_t N> const Row* rowForThisScreen(const Row (&rows)[
 
 // The pixels of a rectangle of the window, row by row, without their top byte.
 std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom);
+// The item's paint font at fonts 5 in the window's context: its metrics and the extent of text
+// (when given) drawn in it.
+struct PaintFontMeasure {
+    TEXTMETRICW metrics{};
+    SIZE extent{};
+};
+PaintFontMeasure measureInPaintFont(HWND window, const wchar_t* text = nullptr);
+
 // How many of the pixels have the colour.
 int countOf(const std::vector<COLORREF>& pixels, COLORREF colour);
 
