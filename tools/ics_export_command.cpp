@@ -1,0 +1,1 @@
+int runExportIcsCommand(int, char**) { return 2; }

@@ -1,0 +1,1 @@
+int runShowCommand(int, char**) { return 2; }
