@@ -260,8 +260,7 @@ std::string parseValue(std::string_view line, RegFileValue& value) {
 // registry compares names.
 bool isAtOrBelow(std::u16string_view path, std::u16string_view base) {
     auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; };
-    if (path.size() < base.size() ||
-        (path.size() > base.size() && path[base.size()] != u'\\')) {
+    if (path.size() < base.size() || (path.size() > base.size() && path[base.size()] != u'\\')) {
         return false;
     }
     for (size_t i = 0; i < base.size(); ++i) {

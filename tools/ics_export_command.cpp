@@ -87,8 +87,8 @@ void addEvent(icalcomponent* calendar, const ExportDay& d, const icaltimetype& s
     icaltimetype end = start;
     icaltime_adjust(&end, 1, 0, 0, 0);
     char uid[160];
-    std::snprintf(uid, sizeof uid, "%s-%04d%02d%02d@%s", d.uidPart.c_str(), d.year, d.month,
-                  d.day, domain.c_str());
+    std::snprintf(uid, sizeof uid, "%s-%04d%02d%02d@%s", d.uidPart.c_str(), d.year, d.month, d.day,
+                  domain.c_str());
     icalcomponent* event = icalcomponent_new_vevent();
     icalcomponent_add_property(event, icalproperty_new_uid(uid));
     icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
@@ -108,6 +108,11 @@ bool inRange(int year, int from, int to) {
 // month's length is not a day and is left out.
 void collectMarkedDays(const Settings& settings, int from, int to, std::vector<ExportDay>& days,
                        int& firstYear, int& lastYear) {
+    // The month keys as the export has them, before reading a month creates its six keys.
+    std::vector<MonthKey> monthKeys[kCategoryCount];
+    for (int n = 1; n <= kCategoryCount; ++n) {
+        monthKeys[n - 1] = categoryMonthKeys(n);
+    }
     for (int n = 1; n <= kCategoryCount; ++n) {
         const std::u16string name(settings.categories[n - 1].name);
         char fallback[24];
@@ -115,7 +120,7 @@ void collectMarkedDays(const Settings& settings, int from, int to, std::vector<E
         const std::string label = name.empty() ? fallback : oneLine(utf8Of(name));
         char part[8];
         std::snprintf(part, sizeof part, "cday%d", n);
-        for (const MonthKey& key : categoryMonthKeys(n)) {
+        for (const MonthKey& key : monthKeys[n - 1]) {
             if (!inRange(key.year, from, to)) {
                 continue;
             }
@@ -181,8 +186,9 @@ int runExportIcsCommand(int argc, char** argv) {
         return status;
     }
     if (operands.empty() == (prefix == nullptr)) {
-        return toolUsageError(kCommand, operands.empty() ? "missing REGFILE or --prefix DIR"
-                                                         : "give REGFILE or --prefix DIR, not both");
+        return toolUsageError(kCommand, operands.empty()
+                                            ? "missing REGFILE or --prefix DIR"
+                                            : "give REGFILE or --prefix DIR, not both");
     }
     int from = 1;
     int to = 9999;
@@ -224,8 +230,8 @@ int runExportIcsCommand(int argc, char** argv) {
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Moonleaf//moonleaf-tool//EN"));
     icalcomponent_add_property(calendar, icalproperty_new_calscale("GREGORIAN"));
-    const icaltimetype stamp = icaltime_from_timet_with_zone(std::time(nullptr), 0,
-                                                             icaltimezone_get_utc_timezone());
+    const icaltimetype stamp =
+        icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
     const std::string domain = uidDomain();
     for (const ExportDay& day : days) {
         addEvent(calendar, day, stamp, domain);

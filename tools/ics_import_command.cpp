@@ -149,8 +149,7 @@ std::vector<icaltimetype> instanceStarts(icalcomponent* event, const icaltimetyp
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
          p != nullptr; p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
-        const icaltimetype t =
-            icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
+        const icaltimetype t = icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
         if (!icaltime_is_null_time(t)) {
             starts.push_back(t);
         }
@@ -204,8 +203,7 @@ void importCalendar(icalcomponent* calendar, bool timed, int lastYear, Imported&
     std::map<std::string, std::vector<icaltimetype>> overrides;
     for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          e != nullptr; e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        if (icalproperty* id =
-                icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY)) {
+        if (icalproperty* id = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY)) {
             const char* uid = icalcomponent_get_uid(e);
             overrides[uid != nullptr ? uid : ""].push_back(icalproperty_get_recurrenceid(id));
         }
@@ -273,8 +271,7 @@ std::string calendarName(icalcomponent* calendar, const char* path) {
     return oneLine(slash != nullptr ? slash + 1 : path);
 }
 
-bool anyEndlessEvent(const std::vector<icalcomponent*>& calendars, bool timed,
-                     std::string& which) {
+bool anyEndlessEvent(const std::vector<icalcomponent*>& calendars, bool timed, std::string& which) {
     for (icalcomponent* calendar : calendars) {
         for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
              e != nullptr; e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
@@ -336,7 +333,9 @@ int runImportIcsCommand(int argc, char** argv) {
     const char* toText = nullptr;
     const char* outPath = nullptr;
     bool timed = false;
-    ToolOption options[] = {{"--from", &fromText}, {"--to", &toText}, {"--out", &outPath},
+    ToolOption options[] = {{"--from", &fromText},
+                            {"--to", &toText},
+                            {"--out", &outPath},
                             {"--timed", nullptr, &timed}};
     std::vector<const char*> operands;
     if (int status = readToolCommandLine(kCommand, kUsage, options, 1, argc, argv, operands);
@@ -361,9 +360,8 @@ int runImportIcsCommand(int argc, char** argv) {
     }
 
     icalerror_set_errors_are_fatal(0);
-    icalcomponent* root = bytes.find('\0') == std::string::npos
-                              ? icalparser_parse_string(bytes.c_str())
-                              : nullptr;
+    icalcomponent* root =
+        bytes.find('\0') == std::string::npos ? icalparser_parse_string(bytes.c_str()) : nullptr;
     const std::vector<icalcomponent*> calendars = calendarsOf(root);
     if (calendars.empty()) {
         std::fprintf(stderr,
@@ -415,8 +413,7 @@ int runImportIcsCommand(int argc, char** argv) {
     });
     reportCount(imported.timedLeftOut, "timed event left out: a holiday file holds whole days",
                 "timed events left out: a holiday file holds whole days");
-    reportCount(imported.cancelledLeftOut, "cancelled event left out",
-                "cancelled events left out");
+    reportCount(imported.cancelledLeftOut, "cancelled event left out", "cancelled events left out");
     reportCount(static_cast<int>(outside),
                 "day outside the years 1900 to 2200 left out: the item does not take it",
                 "days outside the years 1900 to 2200 left out: the item does not take them");

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -14,8 +15,8 @@ bool holdsItemKey(const RegFile& file) {
     return !file.keys.empty();
 }
 
-bool loadRegText(const char* command, const char* path, std::string_view text) {
-    const RegFile file = parseRegFile(text, kItemKeyPath);
+bool loadRegText(const char* command, const char* path, std::string_view text, RegFile* read) {
+    RegFile file = parseRegFile(text, kItemKeyPath);
     if (!file.ok) {
         std::fprintf(stderr, "moonleaf-tool %s: %s:%d: %s\n", command, path, file.errorLine,
                      file.error.c_str());
@@ -30,6 +31,9 @@ bool loadRegText(const char* command, const char* path, std::string_view text) {
     }
     memoryRegistryReset();
     applyRegFile(file);
+    if (read != nullptr) {
+        *read = std::move(file);
+    }
     return true;
 }
 
@@ -85,10 +89,18 @@ bool unquoteWine(std::string_view text, size_t& i, std::u16string& out) {
             return false;
         }
         switch (text[i]) {
-        case 'n': out.push_back(u'\n'); break;
-        case 'r': out.push_back(u'\r'); break;
-        case 't': out.push_back(u'\t'); break;
-        case '0': out.push_back(u'\0'); break;
+        case 'n':
+            out.push_back(u'\n');
+            break;
+        case 'r':
+            out.push_back(u'\r');
+            break;
+        case 't':
+            out.push_back(u'\t');
+            break;
+        case '0':
+            out.push_back(u'\0');
+            break;
         case 'x': {
             char16_t unit = 0;
             int digits = 0;
@@ -99,7 +111,9 @@ bool unquoteWine(std::string_view text, size_t& i, std::u16string& out) {
             out.push_back(unit);
             break;
         }
-        default: out.push_back(static_cast<unsigned char>(text[i])); break;
+        default:
+            out.push_back(static_cast<unsigned char>(text[i]));
+            break;
         }
     }
     return false;
@@ -251,12 +265,12 @@ bool wineRegistryAsRegFile(std::string_view text, std::string& regFile, std::str
     return true;
 }
 
-bool loadItemExport(const char* command, const char* path) {
+bool loadItemExport(const char* command, const char* path, RegFile* read) {
     std::string bytes;
-    return readInputFile(command, path, bytes) && loadRegText(command, path, bytes);
+    return readInputFile(command, path, bytes) && loadRegText(command, path, bytes, read);
 }
 
-bool loadPrefixRegistry(const char* command, const char* prefixDir) {
+bool loadPrefixRegistry(const char* command, const char* prefixDir, RegFile* read) {
     const std::string path = std::string(prefixDir) + "/system.reg";
     std::string bytes;
     if (!readInputFile(command, path.c_str(), bytes)) {
@@ -265,9 +279,8 @@ bool loadPrefixRegistry(const char* command, const char* prefixDir) {
     std::string regFile;
     std::string error;
     if (!wineRegistryAsRegFile(bytes, regFile, error)) {
-        std::fprintf(stderr, "moonleaf-tool %s: '%s': %s\n", command, path.c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "moonleaf-tool %s: '%s': %s\n", command, path.c_str(), error.c_str());
         return false;
     }
-    return loadRegText(command, path.c_str(), regFile);
+    return loadRegText(command, path.c_str(), regFile, read);
 }
