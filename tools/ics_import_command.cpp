@@ -251,6 +251,40 @@ void collectParseErrors(icalcomponent* component, std::vector<std::string>& erro
     }
 }
 
+// The line of the file (1-based, where a folded line starts) that ends with the text a libical
+// message ends with ("...: TEXT", the value or the line it could not take); 0 when none does.
+int lineOfError(const std::string& file, const std::string& message) {
+    const size_t colon = message.rfind(": ");
+    if (colon == std::string::npos || colon + 2 >= message.size()) {
+        return 0;
+    }
+    const std::string piece = message.substr(colon + 2);
+    std::string line;
+    int number = 0;
+    int start = 0;
+    size_t at = 0;
+    while (at <= file.size()) {
+        size_t end = file.find('\n', at);
+        end = end == std::string::npos ? file.size() : end;
+        std::string physical = file.substr(at, end - at);
+        if (!physical.empty() && physical.back() == '\r') {
+            physical.pop_back();
+        }
+        ++number;
+        if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t')) {
+            line += physical.substr(1);
+        } else {
+            if (line.ends_with(piece)) {
+                return start;
+            }
+            line = physical;
+            start = number;
+        }
+        at = end + 1;
+    }
+    return line.ends_with(piece) ? start : 0;
+}
+
 // X-WR-CALNAME, which calendar services give their calendars, else PRODID, else the file name.
 std::string calendarName(icalcomponent* calendar, const char* path) {
     for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY);
@@ -377,8 +411,13 @@ int runImportIcsCommand(int argc, char** argv) {
     collectParseErrors(root, errors);
     if (!errors.empty()) {
         for (const std::string& error : errors) {
-            std::fprintf(stderr, "moonleaf-tool import-ics: '%s': libical: %s\n", path,
-                         error.c_str());
+            if (const int line = lineOfError(bytes, error); line > 0) {
+                std::fprintf(stderr, "moonleaf-tool import-ics: %s:%d: libical: %s\n", path, line,
+                             error.c_str());
+            } else {
+                std::fprintf(stderr, "moonleaf-tool import-ics: %s: libical: %s\n", path,
+                             error.c_str());
+            }
         }
         icalcomponent_free(root);
         return 1;

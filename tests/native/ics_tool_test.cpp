@@ -201,7 +201,15 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
         {{"import-ics", notIcs},
          1,
          "moonleaf-tool import-ics: '" + notIcs + "' is not an iCalendar"},
-        {{"import-ics", rejected}, 1, "moonleaf-tool import-ics: '" + rejected + "': libical: "},
+        {{"import-ics", rejected},
+         1,
+         "moonleaf-tool import-ics: " + rejected +
+             ":12: libical: Can't parse as DATE value in DTSTART property. Removing entire "
+             "property: 2025071\n"
+             "moonleaf-tool import-ics: " +
+             rejected +
+             ":13: libical: Got a data line, but could not find a property name or component "
+             "begin tag: :no name\n"},
         {{"import-ics", endless},
          2,
          "moonleaf-tool import-ics: an event repeats without end; give --to YEAR for 'Day'"},
