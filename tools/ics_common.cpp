@@ -113,6 +113,19 @@ bool readYearOption(const char* command, const char* option, const char* text, i
     return true;
 }
 
+bool readYearRange(const char* command, const char* fromText, const char* toText, int& from,
+                   int& to) {
+    if ((fromText != nullptr && !readYearOption(command, "--from", fromText, from)) ||
+        (toText != nullptr && !readYearOption(command, "--to", toText, to))) {
+        return false;
+    }
+    if (from > to) {
+        toolUsageError(command, "--from comes after --to");
+        return false;
+    }
+    return true;
+}
+
 bool readInputFile(const char* command, const char* path, std::string& bytes) {
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {

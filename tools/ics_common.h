@@ -28,6 +28,11 @@ int toolUsageError(const char* command, const char* what, const char* detail = n
 // A year option given as digits only, 1 to 9999; false after a usage message.
 bool readYearOption(const char* command, const char* option, const char* text, int& year);
 
+// --from and --to, each when given (from and to keep their values otherwise); false after a
+// usage message, also when FROM comes after TO.
+bool readYearRange(const char* command, const char* fromText, const char* toText, int& from,
+                   int& to);
+
 // The whole file, or false after "moonleaf-tool COMMAND: cannot open 'PATH': reason".
 bool readInputFile(const char* command, const char* path, std::string& bytes);
 

@@ -185,23 +185,13 @@ int runExportIcsCommand(int argc, char** argv) {
         status >= 0) {
         return status;
     }
-    if (operands.empty() == (prefix == nullptr)) {
-        return toolUsageError(kCommand, operands.empty()
-                                            ? "missing REGFILE or --prefix DIR"
-                                            : "give REGFILE or --prefix DIR, not both");
-    }
     int from = 1;
     int to = 9999;
-    if ((fromText != nullptr && !readYearOption(kCommand, "--from", fromText, from)) ||
-        (toText != nullptr && !readYearOption(kCommand, "--to", toText, to))) {
+    if (!readYearRange(kCommand, fromText, toText, from, to)) {
         return kUsageError;
     }
-    if (from > to) {
-        return toolUsageError(kCommand, "--from comes after --to");
-    }
-    if (prefix != nullptr ? !loadPrefixRegistry(kCommand, prefix)
-                          : !loadItemExport(kCommand, operands[0])) {
-        return 1;
+    if (int status = loadSettingsSource(kCommand, operands, prefix); status >= 0) {
+        return status;
     }
     Settings settings;
     loadAllSettingsAtCreation(settings);

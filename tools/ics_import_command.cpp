@@ -380,12 +380,8 @@ int runImportIcsCommand(int argc, char** argv) {
         return toolUsageError(kCommand, "missing FILE.ics");
     }
     ImportRange range;
-    if ((fromText != nullptr && !readYearOption(kCommand, "--from", fromText, range.from)) ||
-        (toText != nullptr && !readYearOption(kCommand, "--to", toText, range.to))) {
+    if (!readYearRange(kCommand, fromText, toText, range.from, range.to)) {
         return kUsageError;
-    }
-    if (fromText != nullptr && toText != nullptr && range.from > range.to) {
-        return toolUsageError(kCommand, "--from comes after --to");
     }
     const char* path = operands[0];
     std::string bytes;

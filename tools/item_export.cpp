@@ -4,6 +4,7 @@
 #include "settings/registry_memory.h"
 #include "settings/settings.h"
 #include "tools/ics_common.h"
+#include "tools/tool_commands.h"
 
 #include <cstdio>
 #include <cstring>
@@ -283,4 +284,15 @@ bool loadPrefixRegistry(const char* command, const char* prefixDir, RegFile* rea
         return false;
     }
     return loadRegText(command, path.c_str(), regFile, read);
+}
+
+int loadSettingsSource(const char* command, const std::vector<const char*>& operands,
+                       const char* prefixDir, RegFile* read) {
+    if (operands.empty() == (prefixDir == nullptr)) {
+        return toolUsageError(command, operands.empty() ? "missing REGFILE or --prefix DIR"
+                                                        : "give REGFILE or --prefix DIR, not both");
+    }
+    const bool loaded = prefixDir != nullptr ? loadPrefixRegistry(command, prefixDir, read)
+                                             : loadItemExport(command, operands[0], read);
+    return loaded ? -1 : 1;
 }

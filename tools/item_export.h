@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads the item key and its subkeys from a registry editor's file (REGEDIT4 or version 5.00,
 // UTF-8 or UTF-16 with its mark; every other key is passed over) into the emptied in-memory
@@ -17,6 +18,12 @@ bool loadItemExport(const char* command, const char* path, RegFile* read = nullp
 // The same from the registry of the Wine prefix DIR (its system.reg, as Wine last saved it),
 // where a 32-bit item of a 64-bit prefix keeps its key below Wow6432Node.
 bool loadPrefixRegistry(const char* command, const char* prefixDir, RegFile* read = nullptr);
+
+// The settings source of a command line: its one operand, REGFILE, or --prefix DIR, loaded as
+// above. -1 when loaded, or the exit status: kUsageError when neither or both are given (with
+// the message), 1 when the source cannot be loaded.
+int loadSettingsSource(const char* command, const std::vector<const char*>& operands,
+                       const char* prefixDir, RegFile* read = nullptr);
 
 // Parses the text of Wine's own registry file into the text of a registry editor's file of its
 // keys below HKEY_LOCAL_MACHINE, Wow6432Node's keys taking the place of the plain ones they

@@ -337,15 +337,9 @@ int runShowCommand(int argc, char** argv) {
         status >= 0) {
         return status;
     }
-    if (operands.empty() == (prefix == nullptr)) {
-        return toolUsageError(kCommand, operands.empty()
-                                            ? "missing REGFILE or --prefix DIR"
-                                            : "give REGFILE or --prefix DIR, not both");
-    }
     RegFile file;
-    if (prefix != nullptr ? !loadPrefixRegistry(kCommand, prefix, &file)
-                          : !loadItemExport(kCommand, operands[0], &file)) {
-        return 1;
+    if (int status = loadSettingsSource(kCommand, operands, prefix, &file); status >= 0) {
+        return status;
     }
     // Creation as the item does it on a QVGA portrait screen: the load order and the metrics.
     Settings settings;
