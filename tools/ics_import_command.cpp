@@ -354,6 +354,33 @@ std::string holidayFileText(const std::string& name, const char* path, int from,
     return text;
 }
 
+// The first word of a day's names that the item's reader would take as a date or as a change
+// of the date format, with its day; false when there is none.
+bool nameWordReadAsDate(const std::map<HolidayDate, std::vector<std::string>>& days,
+                        HolidayDate& date, std::string& word) {
+    for (const auto& [day, names] : days) {
+        for (const std::string& name : names) {
+            std::string text = name + " ";
+            for (size_t start = 0, end; (end = text.find(' ', start)) != std::string::npos;
+                 start = end + 1) {
+                word = text.substr(start, end - start);
+                HolidayWord parsed;
+                for (size_t i = 0; i < word.size() && i + 1 < kHolidayWordCapacity; ++i) {
+                    parsed.text[i] = static_cast<unsigned char>(word[i]);
+                }
+                int32_t format = DateFormatYearMonthDay;
+                parseHolidayWord(parsed, format);
+                if (parsed.kind == HolidayWordKind::Date ||
+                    (parsed.kind == HolidayWordKind::Format && parsed.formatSet)) {
+                    date = day;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 void reportCount(int count, const char* one, const char* many) {
     if (count > 0) {
         std::fprintf(stderr, "moonleaf-tool import-ics: %d %s\n", count, count == 1 ? one : many);
@@ -464,9 +491,19 @@ int runImportIcsCommand(int argc, char** argv) {
         listed.push_back(day.first);
     }
     if (holidayFileDates(text) != listed) {
-        std::fputs("moonleaf-tool import-ics: the item's holiday-file reader does not read the "
-                   "file as the listed days (a name reads as a date); nothing written\n",
-                   stderr);
+        HolidayDate date;
+        std::string word;
+        if (nameWordReadAsDate(days, date, word)) {
+            std::fprintf(stderr,
+                         "moonleaf-tool import-ics: the name of %04d-%02d-%02d holds '%s', which "
+                         "the item's holiday-file reader takes as a date or a format; nothing "
+                         "written\n",
+                         date.year, date.month, date.day, word.c_str());
+        } else {
+            std::fputs("moonleaf-tool import-ics: the item's holiday-file reader does not read "
+                       "the file as the listed days; nothing written\n",
+                       stderr);
+        }
         return 1;
     }
     return writeToolOutput(kCommand, text, outPath);

@@ -188,6 +188,9 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
     const std::string endless = fixture(
         "endless.ics",
         calendar(event("e", "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=YEARLY\nSUMMARY:Day\n")));
+    const std::string dateInName =
+        fixture("date-name.ics", calendar(event("a", "DTSTART;VALUE=DATE:20251003\n"
+                                                     "SUMMARY:Unity day (since 1990/10/3)\n")));
     const std::string missing = testing::TempDir() + "no-such.ics";
     struct Case {
         std::vector<std::string> args;
@@ -213,6 +216,10 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
         {{"import-ics", endless},
          2,
          "moonleaf-tool import-ics: an event repeats without end; give --to YEAR for 'Day'"},
+        {{"import-ics", dateInName},
+         1,
+         "moonleaf-tool import-ics: the name of 2025-10-03 holds '1990/10/3)', which the item's "
+         "holiday-file reader takes as a date or a format; nothing written\n"},
         {{"import-ics", missing},
          1,
          "moonleaf-tool import-ics: cannot open '" + missing + "': No such file"},
