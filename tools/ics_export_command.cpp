@@ -43,8 +43,9 @@ constexpr const char* kUsage =
     "                saved it) in place of REGFILE\n"
     "  --from YEAR   the first year to take (default: every marked year)\n"
     "  --to YEAR     the last year to take\n"
-    "  --holidays    add the holidays the item shows (the hdcountry rules, or the days its\n"
-    "                holiday file gave) as events of the category \"Holidays\"\n"
+    "  --holidays    add the holidays the item shows as events of the category \"Holidays\":\n"
+    "                the days its holiday file gave, or the days of the hdcountry rules in\n"
+    "                --from..--to (default: the years of the marked days)\n"
     "  --out FILE    write the calendar to FILE (default: stdout)\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n";

@@ -331,6 +331,12 @@ TEST(ToolExportIcs, MarksOfThreeCategoriesReadBackByAnotherReader) {
                   "2025-02-05|誕生日|誕生日|cday1-20250205" + uid + "\n" +
                   "2025-12-31|Category 2|Category 2|cday2-20251231" + uid + "\n" +
                   "2026-01-01|Category 5|Category 5|cday5-20260101" + uid + "\n");
+    // import-ics takes the same days back, as a holiday file.
+    const ToolRun imported = runTool({"import-ics", out});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(dayLines(imported.out),
+              (std::vector<std::string>{"2025-02-01 // 誕生日", "2025-02-05 // 誕生日",
+                                        "2025-12-31 // Category 2", "2026-01-01 // Category 5"}));
     // A second export names the same days with the same UIDs.
     const std::string again = testing::TempDir() + "again.ics";
     EXPECT_EQ(runTool({"export-ics", "--out", again, reg}).status, 0);
