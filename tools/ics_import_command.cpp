@@ -2,6 +2,7 @@
 // form in which holiday calendars of every country are published. libical parses the file and
 // expands its recurrences; the file written is checked by the item's own holiday-file reader.
 #include "calendar/dates.h"
+#include "calendar/user_file.h"
 #include "settings/holiday_file.h"
 #include "tools/ics_common.h"
 #include "tools/tool_commands.h"
@@ -486,6 +487,14 @@ int runImportIcsCommand(int argc, char** argv) {
     }
 
     const std::string text = holidayFileText(name, path, range.from, range.to, days);
+    if (text.size() > kMaxUserFileBytes) {
+        std::fprintf(stderr,
+                     "moonleaf-tool import-ics: the holiday file would take %zu bytes, and the "
+                     "item reads no more than the first %zu: take fewer years with --from and "
+                     "--to; nothing written\n",
+                     text.size(), kMaxUserFileBytes);
+        return 1;
+    }
     std::vector<HolidayDate> listed;
     for (const auto& day : days) {
         listed.push_back(day.first);

@@ -191,6 +191,11 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
     const std::string dateInName =
         fixture("date-name.ics", calendar(event("a", "DTSTART;VALUE=DATE:20251003\n"
                                                      "SUMMARY:Unity day (since 1990/10/3)\n")));
+    // Every day of 1900-2200 under a long name: more than the item reads of a holiday file.
+    const std::string tooLong =
+        fixture("daily.ics", calendar(event("d", "DTSTART;VALUE=DATE:19000101\nRRULE:FREQ=DAILY\n"
+                                                 "SUMMARY:" +
+                                                     std::string(40, 'x') + "\n")));
     const std::string missing = testing::TempDir() + "no-such.ics";
     struct Case {
         std::vector<std::string> args;
@@ -220,6 +225,11 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
          1,
          "moonleaf-tool import-ics: the name of 2025-10-03 holds '1990/10/3)', which the item's "
          "holiday-file reader takes as a date or a format; nothing written\n"},
+        {{"import-ics", "--to", "2200", tooLong},
+         1,
+         "moonleaf-tool import-ics: the holiday file would take 6156820 bytes, and the item reads "
+         "no "
+         "more than the first 4194304: take fewer years with --from and --to; nothing written\n"},
         {{"import-ics", missing},
          1,
          "moonleaf-tool import-ics: cannot open '" + missing + "': No such file"},
