@@ -4,6 +4,7 @@
 #include "item/item_state.h"
 #include "item/lifecycle.h"
 #include "item/month_view.h"
+#include "item/paint_plan.h"
 #include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
 #include "settings/registry_values.h"
@@ -215,6 +216,13 @@ void printSettings(const RegFile& file, Settings& settings, const ItemState& ite
                       "is the one in use");
         }
         printValueNotes(row, value);
+        const std::u16string name(row.name);
+        if (name.starts_with(u"caledisp") &&
+            placedPosition(*row.number(settings)) != *row.number(settings)) {
+            std::printf("  %s: placed at %d (positions are held within %d pixels either way)\n",
+                        utf8Of(name).c_str(), placedPosition(*row.number(settings)),
+                        kPlacementLimit);
+        }
     }
     if (settings.heighttype == 2) {
         std::printf("  the item's height: %d pixels (heightvalue %d held to %d..%d)\n",

@@ -508,6 +508,10 @@ TEST(ToolShow, ExplainsHostileValuesLineByLine) {
          "caledispxv             REG_DWORD -2147483648 (0x80000000), 4 bytes -> -2147483648"},
         {"caledispyv ",
          "caledispyv             REG_DWORD 2147483647 (0x7FFFFFFF), 4 bytes -> 2147483647"},
+        {"  caledispxv: ", "  caledispxv: placed at -1048576 (positions are held within 1048576 "
+                           "pixels either way)"},
+        {"  caledispyv: ", "  caledispyv: placed at 1048576 (positions are held within 1048576 "
+                           "pixels either way)"},
         {"  caledispxh: ", "  caledispxh: shorter than 4 bytes: read zero-extended"},
         {"caledispyh ", "caledispyh             REG_SZ 3276849 (0x00320031), 6 bytes -> 3276849"},
         {"yoteihyotype ", "yoteihyotype           REG_DWORD of 71680 bytes             -> 1"},
