@@ -7,8 +7,6 @@
 #include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
 #include "settings/holiday_choice.h"
-#include "settings/registry.h"
-#include "settings/registry_memory.h"
 #include "settings/settings.h"
 #include "tools/ics_common.h"
 #include "tools/item_export.h"
@@ -17,6 +15,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>

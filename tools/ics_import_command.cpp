@@ -10,7 +10,6 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -449,9 +448,8 @@ int runImportIcsCommand(int argc, char** argv) {
     std::string endless;
     if (toText == nullptr && anyEndlessEvent(calendars, timed, endless)) {
         icalcomponent_free(root);
-        char what[160];
-        std::snprintf(what, sizeof what, "an event repeats without end; give --to YEAR for");
-        return toolUsageError(kCommand, what, endless.c_str());
+        return toolUsageError(kCommand, "an event repeats without end; give --to YEAR for",
+                              endless.c_str());
     }
 
     Imported imported;
