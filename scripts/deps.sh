@@ -12,6 +12,7 @@ packages=(
     wine64 xvfb xauth xdotool imagemagick
     googletest libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
+    libical-dev pkg-config python3-icalendar
 )
 [ $# -gt 0 ] && packages=("$@")
 

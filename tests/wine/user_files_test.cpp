@@ -97,7 +97,7 @@ class UserFiles : public ::testing::Test {
         return {};
     }
 
-    static constexpr const wchar_t* kUserFiles[] = {L"fete1.txt", L"lang.txt"};
+    static constexpr const wchar_t* kUserFiles[] = {L"fete1.txt", L"fete3.txt", L"lang.txt"};
     std::vector<bool> setAside;
     HWND host = nullptr;
     HWND window = nullptr;
@@ -117,6 +117,27 @@ TEST_F(UserFiles, AHolidayFileTakesThePlaceOfTheBuiltInHolidays) {
     const std::vector<COLORREF> builtIn = squareOfDay(5);
     EXPECT_EQ(countOf(builtIn, kHolidayShapeDark), 0) << "5 May is an ordinary Tuesday here";
     EXPECT_GE(countOf(builtIn, kWatermark), static_cast<int>(builtIn.size()) / 3);
+}
+
+// The German holidays that moonleaf-tool import-ics made from a calendar in the form calendar
+// services publish (resources/calendars), installed as the third holiday file.
+TEST_F(UserFiles, AnImportedCalendarPaintsAnotherCountrysHolidays) {
+    std::ifstream imported(std::string("Z:") + MOONLEAF_SOURCE_DIR +
+                               "/resources/calendars/feiertage-deutschland.txt",
+                           std::ios::binary);
+    ASSERT_TRUE(imported.good());
+    writeUserFile(L"fete3.txt", std::string(std::istreambuf_iterator<char>(imported), {}));
+    writeSetting(L"hdcountry", L"6");
+    createAndPaint(2025, 10);
+    ASSERT_FALSE(HasFailure());
+    // 3 October 2025, a Friday, is the Day of German Unity; 13 October, the second Monday, is
+    // a holiday under the built-in Japanese rules only.
+    const std::vector<COLORREF> unity = squareOfDay(3);
+    EXPECT_EQ(countOf(unity, kWatermark), 0) << "the holiday's square covers its box";
+    EXPECT_GE(countOf(unity, kHolidayShapeDark), static_cast<int>(unity.size()) / 3);
+    for (int day : {2, 13}) {
+        EXPECT_EQ(countOf(squareOfDay(day), kHolidayShapeDark), 0) << day;
+    }
 }
 
 TEST_F(UserFiles, WithoutTheFileNoDayIsAHoliday) {
