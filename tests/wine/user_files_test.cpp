@@ -3,6 +3,7 @@
 // rules, and a language file chosen with uilang 3 gives the month header its text.
 #include "calendar/month_walk.h"
 #include "calendar/white_space.h"
+#include "settings/value_table.h"
 #include "item/item_win32.h"
 #include "item/paint_plan.h"
 #include "wine_support.h"
@@ -205,8 +206,12 @@ TEST(HolidayFileWords, EndAtTheWhiteSpaceOfTheRuntimesWideInput) {
         for (unsigned c = range.first; c <= range.last; ++c) {
             const wchar_t text[] = {L'a', L'b', static_cast<wchar_t>(c), L'c', L'\0'};
             wchar_t word[8] = L"";
-            ASSERT_EQ(swscanf(text, L"%7s", word), 1) << c;
+            ASSERT_EQ(swscanf(text, L"%7ls", word), 1) << c;
             EXPECT_STREQ(word, L"ab") << c;
+            // The wide text-to-integer conversion skips the same characters before a number.
+            const char16_t number[] = {static_cast<char16_t>(c), u'4', u'2', u'\0'};
+            EXPECT_EQ(_wtoi(reinterpret_cast<const wchar_t*>(number)), 42) << c;
+            EXPECT_EQ(decimalValueOfText(number), 42) << c;
         }
     }
 }
