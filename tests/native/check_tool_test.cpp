@@ -2,18 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
-// A fixture file under the test's temporary folder.
+// A fixture file in a folder of this test's own under the temporary folder: the tests run side
+// by side, and several checkouts may run them at once, so no two write the same file.
+std::string fixtureFolders() {
+    return testing::TempDir() + "moonleaf-check-" + std::to_string(::getpid()) + "/";
+}
+
 std::string fixture(const std::string& name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string folder =
+        fixtureFolders() + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
+
+// The fixture folders of this run are removed when it ends.
+class FixtureFolders : public testing::Environment {
+  public:
+    void TearDown() override { std::filesystem::remove_all(fixtureFolders()); }
+};
+testing::Environment* const kFixtureFolders = testing::AddGlobalTestEnvironment(new FixtureFolders);
 
 TEST(ToolCheckFete, AccountsForEveryWord) {
     const std::string path =
