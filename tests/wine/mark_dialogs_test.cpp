@@ -102,17 +102,19 @@ void typeKeys(HWND dialog, int edit, const wchar_t* keys) {
     }
 }
 
-// The right edge of what the static shows: one past its last column with a pixel of another
-// colour than the control's bottom right corner, which the short label leaves empty.
-int inkRight(HWND control) {
+// The right edge of what the static shows within its first `limit` columns: one past the last
+// column with a pixel of another colour than the bottom one of the last column, which lies past
+// the short label. Only those columns are read, as a wide label may reach past a narrow screen.
+int inkRight(HWND control, int limit) {
     RECT area{};
     GetClientRect(control, &area);
-    const std::vector<COLORREF> pixels = windowPixels(control, 0, 0, area.right, area.bottom);
+    const int width = std::min<int>(area.right, limit);
+    const std::vector<COLORREF> pixels = windowPixels(control, 0, 0, width, area.bottom);
     const COLORREF empty = pixels.back();
     int right = 0;
     for (int y = 0; y < area.bottom; ++y) {
-        for (int x = right; x < area.right; ++x) {
-            if (pixels[static_cast<std::size_t>(y * area.right + x)] != empty) {
+        for (int x = right; x < width; ++x) {
+            if (pixels[static_cast<std::size_t>(y * width + x)] != empty) {
                 right = x + 1;
             }
         }
@@ -402,7 +404,10 @@ TEST_F(MarkDialogTest, TheCategoryDialogShowsTheNameAndStoresTheShapeAndFlagsOfI
     EXPECT_EQ(storedItemText(L"bkground"), L"3");
 }
 
-TEST_F(MarkDialogTest, TheCategoryDialogShowsANameWithAnAmpersandAsWritten) {
+// On every screen, the square one too: the portrait and landscape templates in both languages.
+class ScreenDialogsCategoryName : public MarkDialogTest {};
+
+TEST_F(ScreenDialogsCategoryName, ANameWithAnAmpersandShowsAsWritten) {
     // labelsmith takes any name: an ampersand there is a letter of the name, not a mnemonic.
     for (const wchar_t* uilang : {L"2", L"1"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(uilang)));
@@ -417,9 +422,9 @@ TEST_F(MarkDialogTest, TheCategoryDialogShowsANameWithAnAmpersandAsWritten) {
                                                  RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW |
                                                      RDW_ALLCHILDREN);
                                     label = windowText(name);
-                                    shownRight = inkRight(name);
                                     written = textWidth(name, L"R&D");
                                     prefixed = textWidth(name, L"RD");
+                                    shownRight = inkRight(name, 2 * written);
                                 }),
                                 okStep()}));
         EXPECT_EQ(label, L"R&D");

@@ -82,7 +82,7 @@ TEST(StoredSettings, AHeightWrittenLaterReachesTheHostOnceARefreshIsPending) {
     deleteItemKey();
 }
 
-TEST(StoredSettings, ACustomHeightStaysWhereverTheCalendarStands) {
+TEST(ScreenCustomHeight, StaysWhereverTheCalendarStands) {
     // The calendar placed low in a short item: its icon row lies below the item's bottom, but
     // the menu square at the top left is inside, so the stored height is the height.
     deleteItemKey();
