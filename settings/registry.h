@@ -55,5 +55,7 @@ struct RegistryOperationCounts {
     uint64_t sets = 0;
     uint64_t deletes = 0; // values and keys
     uint64_t enumerations = 0;
+    friend bool operator==(const RegistryOperationCounts&,
+                           const RegistryOperationCounts&) = default;
 };
 extern RegistryOperationCounts g_registryOperations;

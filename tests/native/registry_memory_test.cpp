@@ -150,14 +150,14 @@ TEST_F(MemoryRegistry, CountsEveryCallByKindWhateverItsAnswer) {
     memoryRegistryFailOpens(true);
     EXPECT_EQ(regCreateKey(u"Software\\Counted", key), RegStatus::Failed);
     memoryRegistryFailOpens(false);
-    const RegistryOperationCounts n = g_registryOperations;
-    EXPECT_EQ(n.creates, 2u);
-    EXPECT_EQ(n.opens, 1u);
-    EXPECT_EQ(n.closes, 1u);
-    EXPECT_EQ(n.queries, 2u);
-    EXPECT_EQ(n.sets, 1u);
-    EXPECT_EQ(n.deletes, 2u);
-    EXPECT_EQ(n.enumerations, 1u);
+    const RegistryOperationCounts expected = {.creates = 2,
+                                              .opens = 1,
+                                              .closes = 1,
+                                              .queries = 2,
+                                              .sets = 1,
+                                              .deletes = 2,
+                                              .enumerations = 1};
+    EXPECT_TRUE(g_registryOperations == expected);
 }
 
 } // namespace
