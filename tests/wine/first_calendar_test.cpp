@@ -70,15 +70,8 @@ Capture captureWindow(HWND window) {
     capture.height = client.bottom;
     HDC source = GetDC(window);
     HDC memory = CreateCompatibleDC(source);
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = capture.width;
-    format.bmiHeader.biHeight = -capture.height; // top row first
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = createTopDownBitmap(memory, capture.width, capture.height, &bits);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, capture.width, capture.height, source, 0, 0, SRCCOPY);
     GdiFlush();

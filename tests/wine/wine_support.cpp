@@ -201,6 +201,17 @@ bool onScreen(int width, int height, int dpi) {
            dpi == screenDpi;
 }
 
+HBITMAP createTopDownBitmap(HDC dc, int width, int height, void** bits) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(dc, &format, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom) {
     std::vector<COLORREF> out;
     HDC dc = GetDC(window);

@@ -73,6 +73,9 @@ template <typename Row, size_t N> const Row* rowForThisScreen(const Row (&rows)[
     return nullptr;
 }
 
+// A 32-bit bitmap of width x height for dc, top row first, its pixels (blue, green, red from the
+// low byte up) at *bits.
+HBITMAP createTopDownBitmap(HDC dc, int width, int height, void** bits);
 // The pixels of a rectangle of the window, row by row, without their top byte.
 std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom);
 // The item's paint font at fonts 5 in the window's context: its metrics and the extent of text
