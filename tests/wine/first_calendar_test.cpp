@@ -181,38 +181,85 @@ std::string coveredTextPixels(const Capture& painted, const Capture& textsAlone,
     return covered.str();
 }
 
+// Tags every third day of 2027 and January 2028 with the six categories in turn (the 3rd with
+// the first, the 6th with the second, ...), so that marks stand beside and above plain days.
+void tagEveryThirdDay() {
+    for (int index = 0; index < 13; ++index) {
+        const int year = 2027 + index / 12;
+        const int month = index % 12 + 1;
+        DWORD masks[kCategoryCount] = {};
+        for (int day = 3; day <= 31; day += 3) {
+            masks[(day / 3 - 1) % kCategoryCount] |= 1u << (day - 1);
+        }
+        for (int n = 1; n <= kCategoryCount; ++n) {
+            const std::wstring path = L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate" +
+                                      std::to_wstring(n) + L"\\" + std::to_wstring(year) +
+                                      std::to_wstring(month);
+            const std::wstring value = L"cday" + std::to_wstring(n) + L"DWORD";
+            ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), REG_DWORD,
+                                      &masks[n - 1], sizeof(DWORD)),
+                      ERROR_SUCCESS);
+        }
+    }
+}
+
+// Every day background of this paint, on or off at once: the day kinds' and the categories'.
+void showBackgrounds(bool on) {
+    g_settings.bkoffwe = g_settings.bkoffho = g_settings.bkoffto = !on;
+    for (CustomDayCategory& category : g_settings.categories) {
+        category.offbkcolorOn = !on;
+    }
+}
+
 TEST_F(ScreenFirstCalendarPixels, NoDayCoversAnotherDaysNumberInEitherTheme) {
     struct Theme {
         const char* name;
         COLORREF text;
     };
-    for (const Theme& theme :
-         {Theme{"dark text", RGB(0, 0, 0)}, Theme{"light text", RGB(255, 255, 255)}}) {
-        SCOPED_TRACE(theme.name);
-        open(theme.text);
-        ASSERT_FALSE(HasFailure());
-        ASSERT_EQ(g_settings.hdcountry, HolidayCountryFile1);
-        const bool dark = theme.text == RGB(0, 0, 0);
-        const std::vector<COLORREF> shapes =
-            dark ? std::vector<COLORREF>{g_settings.stbkclrd, g_settings.subkclrd,
-                                         g_settings.hlbkclrd, g_settings.tdbkclrd}
-                 : std::vector<COLORREF>{g_settings.stbkclrnd, g_settings.subkclrnd,
-                                         g_settings.hlbkclrnd, g_settings.tdbkclrnd};
-        int shapePixels = 0;
-        for (int month = 1; month <= 12; ++month) {
-            SCOPED_TRACE(month);
-            showFirstMonth(2027, month);
-            const Capture painted = paint();
-            g_settings.bkoffwe = g_settings.bkoffho = g_settings.bkoffto = true;
-            const Capture textsAlone = paint();
-            g_settings.bkoffwe = g_settings.bkoffho = g_settings.bkoffto = false;
-            EXPECT_EQ(coveredTextPixels(painted, textsAlone, shapes), "");
-            for (COLORREF shape : shapes) {
-                shapePixels += countOf(painted.pixels, shape);
-            }
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "every third day marked" : "no marks");
+        if (marked) {
+            tagEveryThirdDay();
+            ASSERT_FALSE(HasFailure());
         }
-        EXPECT_GT(shapePixels, 12 * 100) << "the backgrounds were drawn";
-        close();
+        for (const Theme& theme :
+             {Theme{"dark text", RGB(0, 0, 0)}, Theme{"light text", RGB(255, 255, 255)}}) {
+            SCOPED_TRACE(theme.name);
+            open(theme.text);
+            ASSERT_FALSE(HasFailure());
+            ASSERT_EQ(g_settings.hdcountry, HolidayCountryFile1);
+            const bool dark = theme.text == RGB(0, 0, 0);
+            std::vector<COLORREF> shapes =
+                dark ? std::vector<COLORREF>{g_settings.stbkclrd, g_settings.subkclrd,
+                                             g_settings.hlbkclrd, g_settings.tdbkclrd}
+                     : std::vector<COLORREF>{g_settings.stbkclrnd, g_settings.subkclrnd,
+                                             g_settings.hlbkclrnd, g_settings.tdbkclrnd};
+            for (const CustomDayCategory& category : g_settings.categories) {
+                shapes.push_back(category.bkclr);
+            }
+            int dayKindPixels = 0;
+            int markPixels = 0;
+            for (int month = 1; month <= 12; ++month) {
+                SCOPED_TRACE(month);
+                showFirstMonth(2027, month);
+                const Capture painted = paint();
+                showBackgrounds(false);
+                const Capture textsAlone = paint();
+                showBackgrounds(true);
+                EXPECT_EQ(coveredTextPixels(painted, textsAlone, shapes), "");
+                for (int k = 0; k < 4; ++k) {
+                    dayKindPixels += countOf(painted.pixels, shapes[static_cast<size_t>(k)]);
+                }
+                markPixels += countOf(painted.pixels, g_settings.categories[0].bkclr);
+            }
+            EXPECT_GT(dayKindPixels, 12 * 100) << "the day kinds' backgrounds were drawn";
+            if (marked) {
+                EXPECT_GT(markPixels, 12 * 20) << "the first category's marks were drawn";
+            } else {
+                EXPECT_EQ(markPixels, 0);
+            }
+            close();
+        }
     }
 }
 
