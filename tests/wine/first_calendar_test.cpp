@@ -126,15 +126,7 @@ class ScreenFirstCalendarPixels : public ::testing::Test {
         pumpMessages();
     }
     void close() {
-        if (window != nullptr) {
-            DestroyWindow(window);
-            window = nullptr;
-        }
-        if (host != nullptr) {
-            DestroyWindow(host);
-            host = nullptr;
-        }
-        pumpMessages();
+        destroyItemAndHost(window, host);
         libraryDetach();
     }
     // A refresh query, as the host sends before it repaints, then a paint.
@@ -192,13 +184,7 @@ void tagEveryThirdDay() {
             masks[(day / 3 - 1) % kCategoryCount] |= 1u << (day - 1);
         }
         for (int n = 1; n <= kCategoryCount; ++n) {
-            const std::wstring path = L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate" +
-                                      std::to_wstring(n) + L"\\" + std::to_wstring(year) +
-                                      std::to_wstring(month);
-            const std::wstring value = L"cday" + std::to_wstring(n) + L"DWORD";
-            ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), REG_DWORD,
-                                      &masks[n - 1], sizeof(DWORD)),
-                      ERROR_SUCCESS);
+            ASSERT_TRUE(storeMonthMask(n, year, month, masks[n - 1]));
         }
     }
 }

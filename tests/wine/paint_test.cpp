@@ -69,15 +69,7 @@ class ScreenPaint : public ::testing::Test {
         deleteItemKey();
     }
     void closeItem() {
-        if (window != nullptr) {
-            DestroyWindow(window);
-            window = nullptr;
-        }
-        if (host != nullptr) {
-            DestroyWindow(host);
-            host = nullptr;
-        }
-        pumpMessages();
+        destroyItemAndHost(window, host);
         if (item.library != nullptr) {
             FreeLibrary(item.library);
             item = {};
@@ -162,19 +154,13 @@ TEST_F(ScreenPaint, LightThemeShapesTakeTheOtherVariants) {
     expectShape(cellOf(otherDayOn(6)), RGB(0x00, 0x00, 0xFF), "a Saturday");
 }
 
-// Tags days of the current month with custom-day category N, as the tag command stores them.
+// Tags days of the current month with custom-day category N.
 void tagDays(int category, const SYSTEMTIME& today, std::initializer_list<int> days) {
-    const std::wstring path = L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate" +
-                              std::to_wstring(category) + L"\\" + std::to_wstring(today.wYear) +
-                              std::to_wstring(today.wMonth);
-    const std::wstring value = L"cday" + std::to_wstring(category) + L"DWORD";
     DWORD mask = 0;
     for (int day : days) {
         mask |= 1u << (day - 1);
     }
-    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), REG_DWORD, &mask,
-                              sizeof mask),
-              ERROR_SUCCESS);
+    ASSERT_TRUE(storeMonthMask(category, today.wYear, today.wMonth, mask));
 }
 
 TEST_F(ScreenPaint, ATaggedDayShowsItsCategorysBackgroundOverItsOwnInEitherTheme) {

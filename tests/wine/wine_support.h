@@ -59,6 +59,13 @@ void closeHostedItem(HostedItem& hosted);
 // Sends the refresh query with the hosted list entry.
 LRESULT queryRefresh(HostedItem& hosted);
 
+// Destroys an item window and its host window where they are there, and lets their last
+// messages go by; both handles become null.
+void destroyItemAndHost(HWND& window, HWND& host);
+// Stores the month mask of custom-day category N for a month, as the tag command stores it.
+// False when the month key cannot be made.
+bool storeMonthMask(int category, int year, int month, DWORD mask);
+
 // Whether the screen this prefix emulates is width x height at dpi dots per inch.
 bool onScreen(int width, int height, int dpi);
 
