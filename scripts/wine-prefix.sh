@@ -45,7 +45,8 @@ make_screen() {
 # device has the narrow metrics that the item's layout estimates assume (character width 3 at
 # size 5 on a small screen). Wine has no such face and falls back to IPA P Gothic, a pixel wider
 # there, so that a month's last column runs into the next month. Only the ANSI "System" is
-# substituted, by Liberation Sans Narrow, which follows the estimates (never wider, never
+# substituted, by Liberation Sans Narrow (bold: at 96 dots per inch never wider or taller than the
+# small-screen and realvga estimates, at 192 a pixel narrower than the large-screen ones and never
 # taller); dialogs ask for "System" with the default character set and keep their face. IPA P
 # Gothic is linked to it for the Japanese month headers and weekday names. A prefix made before
 # this step gets it on the next run.
