@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -93,6 +95,62 @@ bool usesFirstShapeVariant(const Settings& settings, bool rounded) {
         return s == 5;
     }
     return s == 8 || (rounded && (s == 10 || s == 11));
+}
+
+// The figure of a DayShape code behind the number at (x, y), with d the estimated digit width
+// and h the measured line height, appended in the colour the record already holds. A code that
+// is none of the four shapes appends nothing.
+void appendShape(PaintPlan& plan, ShapeRecord shape, int32_t shapeCode, int32_t x, int32_t y,
+                 const Settings& settings, const ItemLayout& layout) {
+    const int d = layout.digitWidth;
+    const int h = layout.lineHeight;
+    switch (shapeCode) {
+    case DayShapeCircle:
+        shape.figure = ShapeFigure::Ellipse;
+        shape.left = x - 2;
+        shape.top = y;
+        if (usesFirstShapeVariant(settings, false)) {
+            shape.right = x + d + 4;
+            shape.bottom = y + h + 1;
+        } else {
+            shape.right = x + d + 5;
+            shape.bottom = y + h;
+        }
+        break;
+    case DayShapeRoundedSquare:
+    case DayShapeSquare:
+        if (shapeCode == DayShapeRoundedSquare) {
+            shape.figure = ShapeFigure::RoundedRectangle;
+            shape.cornerWidth = kRoundedCorner;
+            shape.cornerHeight = kRoundedCorner;
+        } else {
+            shape.figure = ShapeFigure::Rectangle;
+        }
+        shape.left = x - 1;
+        shape.bottom = y + h;
+        if (usesFirstShapeVariant(settings, true)) {
+            shape.top = y + 1;
+            shape.right = x + d + 3;
+        } else {
+            shape.top = y;
+            shape.right = x + d + 5;
+        }
+        break;
+    case DayShapeBrush:
+        shape.figure = ShapeFigure::OpenLine;
+        shape.points[0] = {x + d + 3, y + 1};
+        shape.points[1] = {x - 1, y + h / 2 - 1};
+        shape.points[2] = {x + d + 3, y + h / 2 + 1};
+        shape.points[3] = {x - 1, y + h};
+        shape.penWidth = kBrushPenWidth;
+        shape.nullBrush = true;
+        break;
+    default:
+        return;
+    }
+    DrawRecord& record = plan.records.emplace_back();
+    record.kind = DrawKind::Shape;
+    record.shape = shape;
 }
 
 // Horizontal placement: grid left x0 and the today dot x from the character width in effect
@@ -334,7 +392,8 @@ void planWeekdayRow(PaintPlan& plan, const ItemState& item, const Settings& sett
 }
 
 // The day numbers of month position m at the cells recorded for it, each after its background
-// shapes: Sunday or Saturday, national holiday, today, file holiday.
+// shapes: Sunday or Saturday, national holiday, today, file holiday, and last the background of
+// the custom-day category that tags it.
 void planDays(PaintPlan& plan, const ItemState& item, const Settings& settings,
               const PaintInputs& inputs, bool dark, const PaintedMonth& painted, int m) {
     const ItemLayout& layout = item.layout;
@@ -371,6 +430,10 @@ void planDays(PaintPlan& plan, const ItemState& item, const Settings& settings,
                     drawDayShape(plan, x, y, dark, DayKind::Holiday, settings, layout);
                 }
             }
+            // The mark the user set goes over the shapes of the day's kinds, as its text colour
+            // goes over theirs.
+            drawCategoryShape(plan, x, y, backgroundCategory(painted.marks, k, settings), settings,
+                              layout);
 
             const ColourPair& pair = today      ? kTodayColour
                                      : holiday  ? kHolidayColour
@@ -421,58 +484,43 @@ int headerOffset(const Settings& settings, bool smallScreen) {
 
 void drawDayShape(PaintPlan& plan, int32_t x, int32_t y, bool dark, DayKind kind,
                   const Settings& settings, const ItemLayout& layout) {
-    const int d = layout.digitWidth;
-    const int h = layout.lineHeight;
-    ShapeRecord shape;
-    shape.kind = kind;
-    shape.colour = colourOf(settings, kBackgroundColours[static_cast<int>(kind)], dark);
-    switch (settings.bkground) {
-    case DayShapeCircle:
-        shape.figure = ShapeFigure::Ellipse;
-        shape.left = x - 2;
-        shape.top = y;
-        if (usesFirstShapeVariant(settings, false)) {
-            shape.right = x + d + 4;
-            shape.bottom = y + h + 1;
-        } else {
-            shape.right = x + d + 5;
-            shape.bottom = y + h;
-        }
-        break;
-    case DayShapeRoundedSquare:
-    case DayShapeSquare:
-        if (settings.bkground == DayShapeRoundedSquare) {
-            shape.figure = ShapeFigure::RoundedRectangle;
-            shape.cornerWidth = kRoundedCorner;
-            shape.cornerHeight = kRoundedCorner;
-        } else {
-            shape.figure = ShapeFigure::Rectangle;
-        }
-        shape.left = x - 1;
-        shape.bottom = y + h;
-        if (usesFirstShapeVariant(settings, true)) {
-            shape.top = y + 1;
-            shape.right = x + d + 3;
-        } else {
-            shape.top = y;
-            shape.right = x + d + 5;
-        }
-        break;
-    case DayShapeBrush:
-        shape.figure = ShapeFigure::OpenLine;
-        shape.points[0] = {x + d + 3, y + 1};
-        shape.points[1] = {x - 1, y + h / 2 - 1};
-        shape.points[2] = {x + d + 3, y + h / 2 + 1};
-        shape.points[3] = {x - 1, y + h};
-        shape.penWidth = kBrushPenWidth;
-        shape.nullBrush = true;
-        break;
-    default:
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= std::size(kBackgroundColours)) {
         return;
     }
-    DrawRecord& record = plan.records.emplace_back();
-    record.kind = DrawKind::Shape;
-    record.shape = shape;
+    ShapeRecord shape;
+    shape.kind = kind;
+    shape.colour = colourOf(settings, kBackgroundColours[index], dark);
+    appendShape(plan, shape, settings.bkground, x, y, settings, layout);
+}
+
+void drawCategoryShape(PaintPlan& plan, int32_t x, int32_t y, int category,
+                       const Settings& settings, const ItemLayout& layout) {
+    if (category < 1 || category > kCategoryCount) {
+        return;
+    }
+    const CustomDayCategory& c = settings.categories[category - 1];
+    if (c.offbkcolorOn) {
+        return;
+    }
+    ShapeRecord shape;
+    shape.kind = DayKind::Category;
+    shape.category = category;
+    shape.colour = c.bkclr;
+    appendShape(plan, shape, c.bkshape, x, y, settings, layout);
+}
+
+int backgroundCategory(const uint32_t (&marks)[kCategoryCount], int day, const Settings& settings) {
+    if (day < 1 || day > 31) {
+        return 0;
+    }
+    for (int category = 1; category <= kCategoryCount; ++category) {
+        if ((marks[category - 1] >> (day - 1) & 1u) != 0 &&
+            !settings.categories[category - 1].offbkcolorOn) {
+            return category;
+        }
+    }
+    return 0;
 }
 
 void applyPaintWrites(PaintFacts& facts, ItemState& item, Settings& settings,

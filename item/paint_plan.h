@@ -14,8 +14,8 @@
 
 enum class PlanIcon { Calendar, PreviousMonth, NextMonth, TodayDot };
 
-// The day kinds that have a background shape.
-enum class DayKind { Sunday, Saturday, Holiday, Today };
+// What a background shape stands for: a day kind, or the custom-day category that tags the day.
+enum class DayKind { Sunday, Saturday, Holiday, Today, Category };
 
 enum class ShapeFigure {
     Ellipse,          // in the rectangle
@@ -31,6 +31,7 @@ struct PlanPoint {
 
 struct ShapeRecord {
     DayKind kind = DayKind::Sunday;
+    int32_t category = 0; // 1-6 when kind is Category
     ShapeFigure figure = ShapeFigure::Ellipse;
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     int32_t cornerWidth = 0, cornerHeight = 0;
@@ -93,9 +94,21 @@ bool isDarkText(uint32_t todayTextColour);
 int headerOffset(const Settings& settings, bool smallScreen);
 
 // Appends the background shape of one day whose number is drawn at (x, y), in the colour of the
-// kind in the variant that dark selects. Nothing for a bkground that is not a shape.
+// kind in the variant that dark selects. Nothing for a bkground that is not a shape, or for the
+// Category kind, whose shape is the category's own.
 void drawDayShape(PaintPlan& plan, int32_t x, int32_t y, bool dark, DayKind kind,
                   const Settings& settings, const ItemLayout& layout);
+
+// Appends the background of custom-day category N (1-6) behind the number at (x, y): the
+// category's own shape (cdayNbkshape) in its one colour (cdayNbkclr), whatever the theme, at the
+// size of the day shapes. Nothing when the category's background is off or its shape is none of
+// the four.
+void drawCategoryShape(PaintPlan& plan, int32_t x, int32_t y, int category,
+                       const Settings& settings, const ItemLayout& layout);
+
+// The category whose background a day shows: the lowest-numbered one of the six masks' bits for
+// day k (1-31) whose background is not off; 0 for none.
+int backgroundCategory(const uint32_t (&marks)[kCategoryCount], int day, const Settings& settings);
 
 // What the paint's writes leave for the plan of one displayed month: its facts, its grid left,
 // its six category masks and its file-holiday mask.

@@ -11,7 +11,7 @@ packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine64 xvfb xauth xdotool imagemagick
     googletest libgtest-dev libbenchmark-dev
-    fonts-ipafont-gothic
+    fonts-ipafont-gothic fonts-liberation
     libical-dev pkg-config python3-icalendar
 )
 [ $# -gt 0 ] && packages=("$@")

@@ -70,7 +70,7 @@ done
 # The two menus on 240x320: the icon square at (8, 34), a day of the third week at (54, 88).
 mkdir -p "$top/docs/menus"
 "$top/scripts/menu-shot.sh" "$build" 240x320@96 "$top/docs/menus/tap-menu.png" \
-    "$top/docs/menus/day-menu.png" 8,34 54,88
+    "$top/docs/menus/day-menu.png" 8,34 48,88
 
 # In English: every options dialog, the two menus and labelsmith.
 mkdir -p "$top/docs/dialogs/en"
@@ -79,6 +79,15 @@ for entry in "${dialogs[@]}"; do
     dialog_pair "${entry#*:}" "$top/docs/dialogs/en/${entry%%:*}.png"
 done
 "$top/scripts/menu-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/tap-menu.png" \
-    "$top/docs/dialogs/en/day-menu.png" 8,34 54,88
+    "$top/docs/dialogs/en/day-menu.png" 8,34 48,88
 "$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/labelsmith.png" 57
 "$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/labelsmith-error.png"
+
+# A first mark: on a new installation of its own (made afresh and removed again), the 15th of this
+# month held until the day menu opens and tagged with its first category.
+marks="marks/240x320@96"
+WINEPREFIX="$top/build/wine/$marks" /usr/lib/wine/wineserver -k 2>/dev/null || true
+rm -rf "$top/build/wine/$marks"
+"$top/scripts/mark-shot.sh" "$build" "$marks" "$("$top/scripts/first-day-point.sh" 15)" \
+    "$top/docs/marked-day.png" 176,64,0
+rm -rf "$top/build/wine/$marks"

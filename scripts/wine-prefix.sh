@@ -41,7 +41,29 @@ make_screen() {
     touch "$p/.moonleaf-ready"
 }
 
+# The item paints in the stock system font (face "System", ANSI character set, bold), which on the
+# device has the narrow metrics that the item's layout estimates assume (character width 3 at
+# size 5 on a small screen). Wine has no such face and falls back to IPA P Gothic, a pixel wider
+# there, so that a month's last column runs into the next month. Only the ANSI "System" is
+# substituted, by Liberation Sans Narrow (bold: at 96 dots per inch never wider or taller than the
+# small-screen and realvga estimates, at 192 a pixel narrower than the large-screen ones and never
+# taller); dialogs ask for "System" with the default character set and keep their face. IPA P
+# Gothic is linked to it for the Japanese month headers and weekday names. A prefix made before
+# this step gets it on the next run.
+add_paint_font() {
+    local p="$1"
+    [ -f "$p/.moonleaf-paint-font" ] && return 0
+    export WINEPREFIX="$p"
+    local nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
+    "$wine" reg add "$nt\FontSubstitutes" /v 'System,0' /d 'Liberation Sans Narrow,0' /f >/dev/null 2>&1
+    "$wine" reg add "$nt\FontLink\SystemLink" /v 'Liberation Sans Narrow Bold' /t REG_MULTI_SZ \
+        /d 'ipagp.ttf,IPAPGothic' /f >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+    touch "$p/.moonleaf-paint-font"
+}
+
 make_template
 for config in "$@"; do
     make_screen "$config"
+    add_paint_font "$root/$config"
 done

@@ -633,9 +633,139 @@ TEST_F(PaintPlanTest, TheLowestNumberedCategoryThatChangesColourWins) {
     EXPECT_EQ(dayDrawing(0, 13).text->colour, 0x330005u);
     EXPECT_EQ(dayDrawing(0, 14).text->colour, darkColour(Weekday));
     EXPECT_EQ(dayDrawing(0, 15).text->colour, 0x330006u);
-    EXPECT_EQ(dayDrawing(0, 15).shapes, std::vector<DayKind>{DayKind::Saturday})
-        << "categories draw no backgrounds";
+    EXPECT_EQ(dayDrawing(0, 15).shapes,
+              (std::vector<DayKind>{DayKind::Saturday, DayKind::Category}));
     EXPECT_EQ(dayDrawing(0, 16).text->colour, darkColour(Sunday));
+}
+
+// March 2008 with the six categories' backgrounds told apart: category N a square (or its own
+// shape) in 0x440000 + N.
+class CategoryBackgroundTest : public PaintPlanTest {
+  protected:
+    void SetUp() override {
+        PaintPlanTest::SetUp();
+        useDistinctColours(settings);
+        settings.nummondisp = 1;
+        settings.hdcountry = HolidayCountryNone;
+        settings.bkground = DayShapeBrush;
+        for (int n = 0; n < 6; ++n) {
+            settings.categories[n].bkshape = DayShapeSquare;
+            settings.categories[n].bkclr = 0x440000u + static_cast<uint32_t>(n + 1);
+        }
+        item.view = viewOf(2008, 3);
+        inputs.today = {2008, 4, 1, 2};
+    }
+    void backgroundOff(int category) {
+        settings.categories[category - 1].offbkcolor = 1;
+        settings.categories[category - 1].offbkcolorOn = true;
+    }
+    // The category shapes of day k, in the order drawn.
+    std::vector<int> categoryShapes(int k) const {
+        std::vector<int> out;
+        for (const ShapeRecord& s : dayDrawing(0, k).records) {
+            if (s.kind == DayKind::Category) {
+                out.push_back(s.category);
+                EXPECT_EQ(s.colour, 0x440000u + static_cast<uint32_t>(s.category));
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(CategoryBackgroundTest, TheLowestNumberedTaggedCategoryWithABackgroundIsDrawn) {
+    struct Case {
+        const char* what;
+        std::vector<int> tags;
+        std::vector<int> off; // categories whose background is off
+        std::vector<int> drawn;
+    };
+    const Case cases[] = {
+        {"one tag", {3}, {}, {3}},
+        {"two tags: the lower wins", {5, 2}, {}, {2}},
+        {"the lower one's background is off", {1, 4}, {1}, {4}},
+        {"every tag's background is off", {2, 6}, {2, 6}, {}},
+        {"another category's switch changes nothing", {6}, {1, 2, 3, 4, 5}, {6}},
+        {"no tag", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memoryRegistryReset();
+        for (int n = 1; n <= 6; ++n) {
+            settings.categories[n - 1].offbkcolor = 0;
+            settings.categories[n - 1].offbkcolorOn = false;
+        }
+        for (int n : c.off) {
+            backgroundOff(n);
+        }
+        for (int n : c.tags) {
+            storeMask(n, u"20083", 1u << 11); // Wednesday 12 March
+        }
+        paint();
+        EXPECT_EQ(categoryShapes(12), c.drawn);
+        EXPECT_TRUE(categoryShapes(13).empty()) << "an untagged neighbour";
+    }
+}
+
+TEST_F(CategoryBackgroundTest, TheMarkIsDrawnOverTheDayKindsShapesWhateverTheirSwitches) {
+    // 16 March 2008, a Sunday, is today and a holiday of the file.
+    settings.hdcountry = HolidayCountryFile1;
+    inputs.today = {2008, 3, 16, 0};
+    CustomHolidayStore stored;
+    stored.mask = 1u << 15;
+    storeHolidayMonth(stored, 2008, 3);
+    storeMask(2, u"20083", 1u << 15);
+    paint();
+    EXPECT_EQ(dayDrawing(0, 16).shapes,
+              (std::vector<DayKind>{DayKind::Sunday, DayKind::Today, DayKind::Holiday,
+                                    DayKind::Category}));
+    settings.bkoffwe = settings.bkoffho = settings.bkoffto = true;
+    paint();
+    EXPECT_EQ(dayDrawing(0, 16).shapes, std::vector<DayKind>{DayKind::Category});
+}
+
+TEST_F(CategoryBackgroundTest, TheShapeIsTheCategorysOwnInOneColourForBothThemes) {
+    // Category 1 a circle, 2 a brush, 3 a rounded square, 4 no shape at all; bkground is the
+    // brush throughout. Tuesday 11 March carries 1, 12 carries 2, 13 carries 3, 14 carries 4.
+    settings.categories[0].bkshape = DayShapeCircle;
+    settings.categories[1].bkshape = DayShapeBrush;
+    settings.categories[2].bkshape = DayShapeRoundedSquare;
+    settings.categories[3].bkshape = 7;
+    storeMask(1, u"20083", 1u << 10);
+    storeMask(2, u"20083", 1u << 11);
+    storeMask(3, u"20083", 1u << 12);
+    storeMask(4, u"20083", 1u << 13);
+    for (uint32_t host : {0x000000u, 0xFFFFFFu}) {
+        SCOPED_TRACE(host);
+        inputs.todayTextColour = host;
+        paint();
+        const ItemLayout& layout = item.layout;
+        struct Expected {
+            int day, category, shapeCode;
+        };
+        for (const Expected& e : {Expected{11, 1, DayShapeCircle}, Expected{12, 2, DayShapeBrush},
+                                  Expected{13, 3, DayShapeRoundedSquare}}) {
+            const DayCell* c = cellOfDay(0, e.day);
+            ASSERT_NE(c, nullptr);
+            Settings shaped = settings;
+            shaped.bkground = e.shapeCode;
+            PaintPlan alone;
+            drawDayShape(alone, c->x, c->y, true, DayKind::Today, shaped, layout);
+            ASSERT_EQ(alone.records.size(), 1u);
+            const DayDrawing d = dayDrawing(0, e.day);
+            ASSERT_EQ(d.records.size(), 1u) << e.day;
+            const ShapeRecord& s = d.records.at(0);
+            const ShapeRecord& same = alone.records.at(0).shape;
+            EXPECT_EQ(s.category, e.category);
+            EXPECT_EQ(s.colour, 0x440000u + static_cast<uint32_t>(e.category));
+            EXPECT_EQ(s.figure, same.figure);
+            EXPECT_EQ(std::vector<int>({s.left, s.top, s.right, s.bottom}),
+                      std::vector<int>({same.left, same.top, same.right, same.bottom}));
+            EXPECT_EQ(s.points[3].y, same.points[3].y);
+            EXPECT_EQ(s.penWidth, same.penWidth);
+            EXPECT_EQ(s.nullBrush, same.nullBrush);
+        }
+        EXPECT_TRUE(dayDrawing(0, 14).records.empty()) << "a stored shape that is none of the four";
+    }
 }
 
 TEST_F(PaintPlanTest, EveryDisplayedMonthGetsItsSixMonthKeysWrittenBack) {

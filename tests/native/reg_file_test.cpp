@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -165,19 +167,76 @@ TEST(ShippedRegFiles, AFirstInstallationShowsThreeJapaneseMonthsOfTheFirstHolida
                 settings.usdfclrstbg && settings.usdfclrsubg && settings.usdfclrhlbg &&
                 settings.usdfclrtdbg);
 
-    // Saving what was loaded writes every shipped text back byte for byte.
-    std::vector<std::pair<std::u16string, std::vector<uint8_t>>> shipped;
-    for (const RegFileValue& v : options.keys[0].values) {
-        shipped.emplace_back(v.name, v.bytes);
-    }
+    // Saving what was loaded writes every shipped value back byte for byte.
     saveSettingsGroup(settings, SettingsGroup::Main);
     saveSettingsGroup(settings, SettingsGroup::Position);
     saveSettingsGroup(settings, SettingsGroup::Height);
-    for (const auto& [name, bytes] : shipped) {
-        const MemoryValue* saved = memoryValue(kItemKey, name);
+    saveSettingsGroup(settings, SettingsGroup::Category);
+    for (const RegFileValue& v : options.keys[0].values) {
+        SCOPED_TRACE(std::string(v.name.begin(), v.name.end()));
+        const MemoryValue* saved = memoryValue(kItemKey, v.name);
         ASSERT_NE(saved, nullptr);
-        EXPECT_EQ(saved->type, kRegSz);
-        EXPECT_EQ(saved->bytes, bytes) << std::string(name.begin(), name.end());
+        EXPECT_EQ(saved->type, v.type);
+        EXPECT_EQ(saved->bytes, v.bytes);
+    }
+}
+
+// Relative luminance of a colour 0x00BBGGRR, and the contrast of two colours (1 to 21), as the
+// usual readability guidelines reckon them.
+double luminance(uint32_t colour) {
+    auto channel = [](uint32_t c) {
+        const double v = static_cast<double>(c & 0xFF) / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour) + 0.7152 * channel(colour >> 8) +
+           0.0722 * channel(colour >> 16);
+}
+double contrast(uint32_t a, uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+double distance(uint32_t a, uint32_t b) {
+    double sum = 0;
+    for (int shift : {0, 8, 16}) {
+        const double d =
+            static_cast<double>((a >> shift) & 0xFF) - static_cast<double>((b >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+// A first mark shows at once: all six categories are listed in the tap-and-hold menu and each
+// tags its days with a filled square of its own colour, under a number that reads on it, that
+// stands out from the Today backgrounds of both themes and from the shapes of the day kinds.
+TEST(ShippedRegFiles, TheSixCategoriesMarkTheirDaysInDistinctReadableColours) {
+    memoryRegistryReset();
+    RegFile options = parseRegFile(readSource("resources/moonleaf-options.reg"));
+    ASSERT_TRUE(options.ok) << options.errorLine << ": " << options.error;
+    ASSERT_TRUE(applyRegFile(options));
+    Settings settings;
+    loadAllSettingsAtCreation(settings);
+    // Light and dark Today backgrounds (the stand-in host's, top and bottom of each theme).
+    const uint32_t backgrounds[] = {0xFFFFFF, 0xF0D8C4, 0x784028, 0x281008};
+    const uint32_t dayShapes[] = {kDefaultStbkclrd,  kDefaultStbkclrnd, kDefaultSubkclrd,
+                                  kDefaultSubkclrnd, kDefaultTdbkclrd,  kDefaultTdbkclrnd};
+    for (int n = 0; n < kCategoryCount; ++n) {
+        SCOPED_TRACE(n + 1);
+        const CustomDayCategory& c = settings.categories[n];
+        EXPECT_TRUE(c.showinmenuOn);
+        EXPECT_FALSE(c.offbkcolorOn);
+        EXPECT_FALSE(c.dontchangecolorOn);
+        EXPECT_EQ(c.bkshape, DayShapeSquare) << "the number lies wholly on the mark";
+        EXPECT_GE(contrast(c.txclr, c.bkclr), 4.5);
+        for (uint32_t background : backgrounds) {
+            EXPECT_GE(distance(c.bkclr, background), 60.0) << std::hex << background;
+        }
+        for (uint32_t shape : dayShapes) {
+            EXPECT_GE(distance(c.bkclr, shape), 100.0) << std::hex << shape;
+        }
+        for (int other = 0; other < n; ++other) {
+            EXPECT_GE(distance(c.bkclr, settings.categories[other].bkclr), 90.0) << other + 1;
+            EXPECT_NE(c.txclr, settings.categories[other].txclr) << other + 1;
+        }
     }
 }
 

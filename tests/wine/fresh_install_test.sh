@@ -25,6 +25,25 @@ cmp "$top/resources/holidays/fete-jp.txt" "$folder/fete1.txt" || fail "fete1.txt
 cmp "$top/resources/holidays/fete-us.txt" "$folder/fete2.txt" || fail "fete2.txt is not the United States file"
 "$top/scripts/wine-run.sh" "$build/bin/moonleaf_installed_tests.exe" || fail "the installed item"
 
+# A first mark with real input: a press held on the 15th of this month in the host until the day
+# menu opens, its first category chosen.
+point="$("$top/scripts/first-day-point.sh" 15)"
+x="${point%,*}" y="${point#*,}"
+shot="$prefix/marked.png"
+"$top/scripts/mark-shot.sh" "$build" "$config" "$point" "$shot" 176,64,0 >/dev/null ||
+    fail "the first mark did not show"
+month_key="$(date +%Y)$((10#$(date +%m)))"
+mask="$("$top/scripts/wine-run.sh" reg query \
+    "HKLM\\Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate1\\$month_key" /v cday1DWORD 2>/dev/null |
+    tr -d '\r' | sed -n 's/.*REG_DWORD *//p')"
+[ "$mask" = 0x4000 ] || fail "category 1 of $month_key holds '$mask', not the 15th (0x4000)"
+# The number on the mark in the category's light text colour, and the 14th left unmarked.
+light="$(convert "$shot" -crop "14x10+$((x - 4))+$((y - 3))" +repage -fx 'min(r,min(g,b)) > 0.8 ? 1 : 0' \
+    -format '%[fx:round(mean*w*h)]' info:)"
+[ "$light" -ge 3 ] || fail "the marked number shows $light light pixels"
+left="$(convert "$shot" -crop "8x10+$((x - 14))+$((y - 3))" txt:- | grep -c 'srgb(176,64,0)' || true)"
+[ "$left" -le 2 ] || fail "the mark reaches $left pixels into the day before"
+
 # A user's files, whatever the case of their names, are kept by the next install; a missing
 # shipped file comes back.
 printf 'format=2\r\n2027-03-03 // mine\r\n' > "$folder/fete1.txt"

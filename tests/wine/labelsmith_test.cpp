@@ -139,15 +139,8 @@ template <typename Draw> Pixels render(int width, int height, Draw draw) {
     Pixels out{width, height, std::vector<DWORD>(static_cast<size_t>(width) * height)};
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = createTopDownBitmap(memory, width, height, &bits);
     HGDIOBJ old = SelectObject(memory, bitmap);
     RECT area = {0, 0, width, height};
     FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

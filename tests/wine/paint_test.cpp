@@ -4,10 +4,12 @@
 #include "item/item_win32.h"
 #include "item/paint_plan.h"
 #include "item/painter_win32.h"
+#include "dialog_driver.h"
 #include "wine_support.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,17 +65,15 @@ class ScreenPaint : public ::testing::Test {
         GetLocalTime(&today);
     }
     void TearDown() override {
-        if (window != nullptr) {
-            DestroyWindow(window);
-        }
-        if (host != nullptr) {
-            DestroyWindow(host);
-        }
-        pumpMessages();
+        closeItem();
+        deleteItemKey();
+    }
+    void closeItem() {
+        destroyItemAndHost(window, host);
         if (item.library != nullptr) {
             FreeLibrary(item.library);
+            item = {};
         }
-        deleteItemKey();
     }
     // Loads the library, creates the item in the host and paints it once.
     void createAndPaint(COLORREF hostText) {
@@ -154,6 +154,41 @@ TEST_F(ScreenPaint, LightThemeShapesTakeTheOtherVariants) {
     expectShape(cellOf(otherDayOn(6)), RGB(0x00, 0x00, 0xFF), "a Saturday");
 }
 
+// Tags days of the current month with custom-day category N.
+void tagDays(int category, const SYSTEMTIME& today, std::initializer_list<int> days) {
+    DWORD mask = 0;
+    for (int day : days) {
+        mask |= 1u << (day - 1);
+    }
+    ASSERT_TRUE(storeMonthMask(category, today.wYear, today.wMonth, mask));
+}
+
+TEST_F(ScreenPaint, ATaggedDayShowsItsCategorysBackgroundOverItsOwnInEitherTheme) {
+    // A Sunday carries categories 1 (background off) and 4 (a square of its own colour); a
+    // weekday carries category 4 alone.
+    constexpr COLORREF kMark = RGB(0x20, 0x90, 0x70);
+    storeItemNumber(L"cday1offbkcolor", 1);
+    storeItemNumber(L"cday1bkclr", RGB(0xFF, 0, 0));
+    storeItemNumber(L"cday4bkshape", DayShapeSquare);
+    storeItemNumber(L"cday4bkclr", kMark);
+    const int sunday = otherDayOn(0);
+    const int wednesday = otherDayOn(3);
+    tagDays(1, today, {sunday});
+    tagDays(4, today, {sunday, wednesday});
+    for (COLORREF hostText : {RGB(0, 0, 0), RGB(0xFF, 0xFF, 0xFF)}) {
+        SCOPED_TRACE(hostText);
+        createAndPaint(hostText);
+        ASSERT_FALSE(HasFailure());
+        expectShape(cellOf(sunday), kMark, "the tagged Sunday");
+        const std::vector<COLORREF> box = squareOf(cellOf(sunday));
+        EXPECT_EQ(countOf(box, RGB(0xFF, 0x80, 0xFF)) + countOf(box, RGB(0xFF, 0, 0)), 0)
+            << "the Sunday's shape, or the category whose background is off, shows";
+        expectShape(cellOf(wednesday), kMark, "the tagged weekday");
+        EXPECT_EQ(countOf(squareOf(cellOf(otherDayOn(4))), kMark), 0) << "an untagged Thursday";
+        closeItem();
+    }
+}
+
 TEST_F(ScreenPaint, WithBkofftoTodayHasNoShape) {
     writeText(L"bkoffto", L"10");
     createAndPaint(RGB(0, 0, 0));
@@ -170,7 +205,12 @@ TEST_F(ScreenPaint, TextIsDrawnTransparentlyOverTheHostsBackground) {
     // A weekday that is not today: its number in the text colour, the grey around the strokes.
     const int day = otherDayOn(3);
     const std::vector<COLORREF> box = squareOf(cellOf(day));
-    EXPECT_GE(countOf(box, RGB(0, 0, 0)), 3) << "the number is drawn";
+    // The small sizes are smoothed: the strokes are dark, not all of them black.
+    int ink = 0;
+    for (COLORREF p : box) {
+        ink += GetRValue(p) < 0x60 && GetGValue(p) < 0x60 && GetBValue(p) < 0x60 ? 1 : 0;
+    }
+    EXPECT_GE(ink, 3) << "the number is drawn";
     EXPECT_GE(countOf(box, kWatermark), static_cast<int>(box.size()) / 3);
     EXPECT_EQ(countOf(box, RGB(0xFF, 0xFF, 0xFF)), 0) << "no opaque text background";
     // Left of the grid and below the last row nothing is drawn.

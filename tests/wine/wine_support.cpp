@@ -193,12 +193,44 @@ LRESULT queryRefresh(HostedItem& hosted) {
                         reinterpret_cast<WPARAM>(&hosted.listItem), 0);
 }
 
+void destroyItemAndHost(HWND& window, HWND& host) {
+    if (window != nullptr) {
+        DestroyWindow(window);
+        window = nullptr;
+    }
+    if (host != nullptr) {
+        DestroyWindow(host);
+        host = nullptr;
+    }
+    pumpMessages();
+}
+
+bool storeMonthMask(int category, int year, int month, DWORD mask) {
+    const std::wstring path = L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate" +
+                              std::to_wstring(category) + L"\\" + std::to_wstring(year) +
+                              std::to_wstring(month);
+    const std::wstring value = L"cday" + std::to_wstring(category) + L"DWORD";
+    return RegSetKeyValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), REG_DWORD, &mask,
+                           sizeof mask) == ERROR_SUCCESS;
+}
+
 bool onScreen(int width, int height, int dpi) {
     HDC screen = GetDC(nullptr);
     int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return width == GetSystemMetrics(SM_CXSCREEN) && height == GetSystemMetrics(SM_CYSCREEN) &&
            dpi == screenDpi;
+}
+
+HBITMAP createTopDownBitmap(HDC dc, int width, int height, void** bits) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(dc, &format, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
 std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom) {

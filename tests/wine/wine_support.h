@@ -59,6 +59,13 @@ void closeHostedItem(HostedItem& hosted);
 // Sends the refresh query with the hosted list entry.
 LRESULT queryRefresh(HostedItem& hosted);
 
+// Destroys an item window and its host window where they are there, and lets their last
+// messages go by; both handles become null.
+void destroyItemAndHost(HWND& window, HWND& host);
+// Stores the month mask of custom-day category N for a month, as the tag command stores it.
+// False when the month key cannot be made.
+bool storeMonthMask(int category, int year, int month, DWORD mask);
+
 // Whether the screen this prefix emulates is width x height at dpi dots per inch.
 bool onScreen(int width, int height, int dpi);
 
@@ -73,6 +80,9 @@ template <typename Row, size_t N> const Row* rowForThisScreen(const Row (&rows)[
     return nullptr;
 }
 
+// A 32-bit bitmap of width x height for dc, top row first, its pixels (blue, green, red from the
+// low byte up) at *bits.
+HBITMAP createTopDownBitmap(HDC dc, int width, int height, void** bits);
 // The pixels of a rectangle of the window, row by row, without their top byte.
 std::vector<COLORREF> windowPixels(HWND window, int left, int top, int right, int bottom);
 // The item's paint font at fonts 5 in the window's context: its metrics and the extent of text
