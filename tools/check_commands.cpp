@@ -108,19 +108,32 @@ int parseCheckLine(const CheckCommand& command, int argc, char** argv, CheckLine
     return 0;
 }
 
-// The file's bytes, or false with a message on stderr. Only a regular file is read: a directory
-// would read as an empty file, and a pipe or a device as whatever it happens to give.
+// Refuses, with a message on stderr, what is not a regular file: a directory would read as an
+// empty file, a device or a pipe as whatever it happens to give (and a pipe without a writer
+// would keep the open waiting).
+bool isRegularFile(const CheckCommand& command, const char* path, const struct stat& status) {
+    if (S_ISREG(status.st_mode)) {
+        return true;
+    }
+    std::fprintf(stderr, "moonleaf-tool %s: '%s' is %s, not a text file\n", command.name, path,
+                 S_ISDIR(status.st_mode) ? "a directory" : "a device or a pipe");
+    return false;
+}
+
+// The file's bytes, or false with a message on stderr.
 bool readCheckedFile(const CheckCommand& command, const char* path, std::string& bytes) {
+    struct stat status {};
+    if (stat(path, &status) == 0 && !isRegularFile(command, path, status)) {
+        return false;
+    }
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::fprintf(stderr, "moonleaf-tool %s: cannot open '%s': %s\n", command.name, path,
                      std::strerror(errno));
         return false;
     }
-    struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        std::fprintf(stderr, "moonleaf-tool %s: '%s' is %s, not a text file\n", command.name, path,
-                     S_ISDIR(status.st_mode) ? "a directory" : "a device or a pipe");
+    // What was opened, should the path have changed in between.
+    if (fstat(fileno(file), &status) != 0 || !isRegularFile(command, path, status)) {
         std::fclose(file);
         return false;
     }

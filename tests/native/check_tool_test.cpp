@@ -1,6 +1,8 @@
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -197,6 +199,14 @@ TEST(ToolCheckFiles, MissingFilesAndBadCommandLines) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
     }
+    // A pipe without a writer: refused at once, not waited on.
+    const std::string pipe = testing::TempDir() + "fete-pipe-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const ToolRun fromPipe = runTool({"check-fete", pipe});
+    std::remove(pipe.c_str());
+    EXPECT_EQ(fromPipe.status, 1);
+    EXPECT_EQ(fromPipe.err,
+              "moonleaf-tool check-fete: '" + pipe + "' is a device or a pipe, not a text file\n");
     const ToolRun directory = runTool({"check-fete", testing::TempDir()});
     EXPECT_NE(directory.err.find("' is a directory, not a text file\n"), std::string::npos)
         << directory.err;
