@@ -207,11 +207,9 @@ void expectAboutLogo(HWND dialog, bool portrait) {
     }
     ASSERT_NE(logo, nullptr);
     EXPECT_NE(SendMessageW(logo, STM_GETICON, 0, 0), 0) << "the logo shows an icon";
-    RECT expected = portrait ? RECT{58, 34, 78, 54} : RECT{4, 2, 24, 22};
-    MapDialogRect(dialog, &expected);
-    RECT area{};
-    GetWindowRect(logo, &area);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+    const RECT expected =
+        dialogUnitsInPixels(dialog, portrait ? RECT{58, 34, 78, 54} : RECT{4, 2, 24, 22});
+    const RECT area = controlInDialog(dialog, logo);
     EXPECT_EQ(area.left, expected.left);
     EXPECT_EQ(area.top, expected.top);
     EXPECT_EQ(area.right - area.left, expected.right - expected.left) << "20 units wide";

@@ -694,11 +694,8 @@ TEST(LabelsmithAboutBox, EachLineStandsAtItsPlaceOnOneLine) {
             SCOPED_TRACE(line.id);
             HWND control = GetDlgItem(about, line.id);
             ASSERT_NE(control, nullptr);
-            RECT place = {line.x, line.y, 0, 0};
-            MapDialogRect(about, &place);
-            RECT area{};
-            GetWindowRect(control, &area);
-            MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&area), 2);
+            const RECT place = dialogUnitsInPixels(about, {line.x, line.y, 0, 0});
+            const RECT area = controlInDialog(about, control);
             EXPECT_EQ(area.left, place.left);
             EXPECT_EQ(area.top, place.top);
             wchar_t text[100] = L"";
@@ -709,10 +706,8 @@ TEST(LabelsmithAboutBox, EachLineStandsAtItsPlaceOnOneLine) {
             EXPECT_LE(metrics.tmHeight, area.bottom - area.top) << "the line is cut";
         }
         // The name's control ends where the rights line starts.
-        RECT name{}, rights{};
-        GetWindowRect(GetDlgItem(about, IDC_LABELSMITH_ABOUT_NAME), &name);
-        GetWindowRect(GetDlgItem(about, IDC_LABELSMITH_ABOUT_RIGHTS), &rights);
-        EXPECT_LE(name.bottom, rights.top);
+        EXPECT_LE(controlInDialog(about, GetDlgItem(about, IDC_LABELSMITH_ABOUT_NAME)).bottom,
+                  controlInDialog(about, GetDlgItem(about, IDC_LABELSMITH_ABOUT_RIGHTS)).top);
         SelectObject(dc, old);
         ReleaseDC(about, dc);
         DestroyWindow(about);
