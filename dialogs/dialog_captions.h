@@ -110,7 +110,7 @@ inline constexpr CaptionPair kAboutPortraitCaptions[] = {
     {kUnnamedStatic, {u"連絡先と更新情報:", u"Contact and updates:"}},
     {kUnnamedStatic, {u"プロジェクトの README を参照", u"see the project's README"}},
     {kUnnamedStatic, {u"MIT ライセンスのフリーソフト", u"Free software, MIT License;"}},
-    {kUnnamedStatic, {u"条文は LICENSE ファイルに", u"see the LICENSE file"}},
+    {kUnnamedStatic, {u"全文は LICENSE ファイルに", u"see the LICENSE file"}},
     {IDC_OK, {u"OK", u"OK"}},
 };
 inline constexpr CaptionPair kAboutLandscapeCaptions[] = {
@@ -120,7 +120,7 @@ inline constexpr CaptionPair kAboutLandscapeCaptions[] = {
     {kUnnamedStatic, {u"連絡先と更新情報:", u"Contact and updates:"}},
     {kUnnamedStatic, {u"プロジェクトの README を参照", u"see the project's README"}},
     {kUnnamedStatic, {u"MIT ライセンスのフリーソフト", u"Free software, MIT License;"}},
-    {kUnnamedStatic, {u"条文は LICENSE ファイルに", u"see the LICENSE file"}},
+    {kUnnamedStatic, {u"全文は LICENSE ファイルに", u"see the LICENSE file"}},
     {IDC_OK, {u"OK", u"OK"}},
 };
 inline constexpr CaptionPair kDayColoursPortraitCaptions[] = {
