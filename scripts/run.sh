@@ -20,5 +20,5 @@ fi
 
 mkdir -p "$top/build/shots"
 shot="$top/build/shots/today-$screen-$dpi-$text.png"
-"$top/scripts/today-shot.sh" "$build" "$config" "$text" "$shot"
+"$top/scripts/host-shot.sh" "$build" "$config" "$shot" --text "$text"
 echo "$shot"
