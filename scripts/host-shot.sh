@@ -17,9 +17,9 @@ trap stop_wine EXIT
 "$top/scripts/quietly.sh" "host-shot $config $*" \
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -euo pipefail
-    out="$3"
+    run="$1" program="$2" out="$3"
     shift 3
-    "$1" "$2" --ready-delay 200 --poll 300 --quit-after 9000 "$@" &
+    "$run" "$program" --ready-delay 200 --poll 300 --quit-after 9000 "$@" &
     host=$!
     sleep 5
     win=$(xdotool search --name "Wine desktop" | head -n 1 || true)
