@@ -263,7 +263,7 @@ HWND tapForDialog(HWND window, int x, int y, DWORD timeoutMs = 3000) {
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     HWND dialog = nullptr;
-    waitFor([&] { return (dialog = findDialog(kRenameCaption)) != nullptr; }, timeoutMs);
+    waitFor([&] { return (dialog = findShownDialog(kRenameCaption)) != nullptr; }, timeoutMs);
     return dialog;
 }
 
@@ -616,8 +616,8 @@ TEST_F(LabelsmithTest, WithTheItemInEnglishItSpeaksEnglish) {
     PostMessageW(running.window, WM_LBUTTONDOWN, MK_LBUTTON,
                  MAKELPARAM(screen.buttonLeft + 5, screen.tops[3] + 5));
     HWND dialog = nullptr;
-    ASSERT_TRUE(
-        waitFor([&] { return (dialog = findDialog(kEnglishRenameCaption)) != nullptr; }, 3000));
+    ASSERT_TRUE(waitFor(
+        [&] { return (dialog = findShownDialog(kEnglishRenameCaption)) != nullptr; }, 3000));
     EXPECT_EQ(findDialog(kRenameCaption), nullptr);
     EXPECT_EQ(editText(dialog), kNames[3]);
     ASSERT_TRUE(rename(dialog, L"Dentist"));
