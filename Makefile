@@ -17,7 +17,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
 .PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz soak bench \
-	run shots holiday-files format clean
+	run shots holiday-files format check-format clean
 
 all: native win
 
@@ -57,9 +57,10 @@ test-fuzz: fuzzers
 
 test: test-native test-fuzz test-wine
 
-# The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs.
+# The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs,
+# with the handle, memory and GDI figures it checks printed (its "soak:" lines).
 soak: win prefixes
-	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.' --timeout 900
+	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.' --timeout 900 -V
 
 # The benchmarks and their goals in one table (no test: figures are reported, never judged):
 # the native ones in a release build of their own, the Wine one from the Windows build.
@@ -90,6 +91,10 @@ holiday-files: native
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming each place, when make format would change a committed file (CI runs it).
+check-format: deps
+	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD)

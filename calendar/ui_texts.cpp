@@ -111,7 +111,8 @@ void applyLine(UiTexts& texts, std::u16string_view line, LanguageLine& what) {
                 ++p;
             }
             skipSpaces(line, p);
-            texts.monthYearOrder = p < line.size() && line[p] == u'2' ? 2 : 1;
+            what.orderWritten = p < line.size() ? line[p] : u'\0';
+            texts.monthYearOrder = what.orderWritten == u'2' ? 2 : 1;
             what.effect = LanguageLineEffect::SetsOrder;
             what.order = texts.monthYearOrder;
             return;

@@ -59,6 +59,7 @@ struct LanguageLine {
     bool valueCut = false;            // Sets: the value was longer than its text holds
     bool valueClosed = true;          // Sets: the value had its closing double quote
     int32_t order = 0;                // SetsOrder
+    char16_t orderWritten = 0;        // SetsOrder: the character read as the order, 0 for none
 };
 using LanguageLineReport = void (*)(void* context, const LanguageLine& line);
 

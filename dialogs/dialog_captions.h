@@ -106,21 +106,21 @@ inline constexpr CaptionPair kSchedulerCaptions[] = {
 };
 inline constexpr CaptionPair kAboutPortraitCaptions[] = {
     {kUnnamedStatic, {u"Moonleaf Basic 2.02", u"Moonleaf Basic 2.02"}},
-    {kUnnamedStatic, {u"by the Moonleaf developers", u"by the Moonleaf developers"}},
-    {kUnnamedStatic, {u"Contact and updates:", u"Contact and updates:"}},
-    {kUnnamedStatic, {u"see the project's README", u"see the project's README"}},
-    {kUnnamedStatic, {u"Free software;", u"Free software;"}},
-    {kUnnamedStatic, {u"see the licence in the README", u"see the licence in the README"}},
+    {kUnnamedStatic, {u"作: Moonleaf 開発者一同", u"by the Moonleaf developers"}},
+    {kUnnamedStatic, {u"連絡先と更新情報:", u"Contact and updates:"}},
+    {kUnnamedStatic, {u"プロジェクトの README を参照", u"see the project's README"}},
+    {kUnnamedStatic, {u"MIT ライセンスのフリーソフト", u"Free software, MIT License;"}},
+    {kUnnamedStatic, {u"全文は LICENSE ファイルに", u"see the LICENSE file"}},
     {IDC_OK, {u"OK", u"OK"}},
 };
 inline constexpr CaptionPair kAboutLandscapeCaptions[] = {
     {kUnnamedStatic,
-     {u"Moonleaf Basic 2.02 by the Moonleaf developers",
+     {u"Moonleaf Basic 2.02 作: Moonleaf 開発者一同",
       u"Moonleaf Basic 2.02 by the Moonleaf developers"}},
-    {kUnnamedStatic, {u"Contact and updates:", u"Contact and updates:"}},
-    {kUnnamedStatic, {u"see the project's README", u"see the project's README"}},
-    {kUnnamedStatic, {u"Free software;", u"Free software;"}},
-    {kUnnamedStatic, {u"see the licence in the README", u"see the licence in the README"}},
+    {kUnnamedStatic, {u"連絡先と更新情報:", u"Contact and updates:"}},
+    {kUnnamedStatic, {u"プロジェクトの README を参照", u"see the project's README"}},
+    {kUnnamedStatic, {u"MIT ライセンスのフリーソフト", u"Free software, MIT License;"}},
+    {kUnnamedStatic, {u"全文は LICENSE ファイルに", u"see the LICENSE file"}},
     {IDC_OK, {u"OK", u"OK"}},
 };
 inline constexpr CaptionPair kDayColoursPortraitCaptions[] = {

@@ -11,6 +11,10 @@
 //   --quit-after MS    close the host after MS milliseconds
 //   --command ID       once the shell is ready, send each item the menu command ID (an options
 //                      dialog opens as if chosen from the item's menu)
+//   -h, --help         print the options and exit
+//
+// The options and any error in them are printed where the host was started from (a message box
+// shows them only when it has no output to write to); a bad option ends it with exit code 2.
 #include "platform/today.h"
 
 #include <windows.h>
@@ -32,6 +36,19 @@ constexpr int kTopBarHeight96 = 26; // at 96 dots per inch
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kReadyTimer = 2;
 constexpr UINT_PTR kQuitTimer = 3;
+constexpr UINT_PTR kClockTimer = 4;
+
+// The options, one to a line, so that a message box of them fits a small screen.
+constexpr char kUsage[] = "usage: todayhost [--poll MS] [--ready-delay MS]\n"
+                          "                 [--text dark|light] [--report FILE]\n"
+                          "                 [--quit-after MS] [--command ID]\n"
+                          "  --poll MS          refresh query every MS ms (2000)\n"
+                          "  --ready-delay MS   shell ready after MS ms (500)\n"
+                          "  --text dark|light  the theme's text colour (dark)\n"
+                          "  --report FILE      append each event to FILE\n"
+                          "  --quit-after MS    close after MS ms\n"
+                          "  --command ID       send each item command ID once ready\n"
+                          "  -h, --help         print this and exit\n";
 
 struct HostedItem {
     std::wstring name;
@@ -272,6 +289,28 @@ void paintTopBar(HDC dc) {
     DrawTextW(dc, clock, -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, previous);
     DeleteObject(font);
+    // The report hears of the clock when it shows another minute, not at every repaint.
+    static int reportedMinute = -1;
+    if (now.wHour * 60 + now.wMinute != reportedMinute) {
+        reportedMinute = now.wHour * 60 + now.wMinute;
+        report("clock %02u:%02u", now.wHour, now.wMinute);
+    }
+}
+
+// The clock's next turn: the top bar is drawn again just after the minute changes.
+void armClock() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const UINT intoMinute = now.wSecond * 1000u + now.wMilliseconds;
+    SetTimer(g_host.window, kClockTimer, 60000u - std::min(intoMinute, 59999u) + 50u, nullptr);
+}
+
+void redrawClock() {
+    RECT client;
+    GetClientRect(g_host.window, &client);
+    RECT bar = {0, 0, client.right, topBarHeight()};
+    InvalidateRect(g_host.window, &bar, TRUE);
+    armClock();
 }
 
 LRESULT drawWatermark(const TODAYDRAWWATERMARKINFO* info) {
@@ -325,6 +364,8 @@ LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     }
                 }
             }
+        } else if (wParam == kClockTimer) {
+            redrawClock();
         } else if (wParam == kQuitTimer) {
             KillTimer(window, kQuitTimer);
             PostMessageW(window, WM_CLOSE, 0, 0);
@@ -348,45 +389,70 @@ bool parseNumber(const wchar_t* text, UINT& value) {
     return true;
 }
 
-bool parseOptions(int argc, wchar_t** argv) {
+enum class Options { Run, Help, Bad };
+
+// The command line read into g_host; for a bad one, what is wrong with it in `problem`.
+Options parseOptions(int argc, wchar_t** argv, std::string& problem) {
     for (int i = 1; i < argc; ++i) {
-        std::wstring option = argv[i];
-        const wchar_t* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (value == nullptr) {
-            return false;
+        const std::wstring option = argv[i];
+        if (option == L"--help" || option == L"-h") {
+            return Options::Help;
         }
-        ++i;
+        const bool known = option == L"--poll" || option == L"--ready-delay" ||
+                           option == L"--quit-after" || option == L"--command" ||
+                           option == L"--text" || option == L"--report";
+        if (!known) {
+            problem = "unknown option '" + narrow(option) + "'";
+            return Options::Bad;
+        }
+        if (i + 1 >= argc) {
+            problem = "option '" + narrow(option) + "' needs a value";
+            return Options::Bad;
+        }
+        const wchar_t* value = argv[++i];
+        bool good = true;
         if (option == L"--poll") {
-            if (!parseNumber(value, g_host.pollMs) || g_host.pollMs == 0) {
-                return false;
-            }
+            good = parseNumber(value, g_host.pollMs) && g_host.pollMs > 0;
         } else if (option == L"--ready-delay") {
-            if (!parseNumber(value, g_host.readyDelayMs)) {
-                return false;
-            }
+            good = parseNumber(value, g_host.readyDelayMs);
         } else if (option == L"--quit-after") {
-            if (!parseNumber(value, g_host.quitAfterMs)) {
-                return false;
-            }
+            good = parseNumber(value, g_host.quitAfterMs);
         } else if (option == L"--command") {
-            if (!parseNumber(value, g_host.command) || g_host.command > 0xFFFF) {
-                return false;
-            }
+            good = parseNumber(value, g_host.command) && g_host.command <= 0xFFFF;
         } else if (option == L"--text") {
-            if (std::wcscmp(value, L"dark") == 0) {
-                g_host.theme = kDarkText;
-            } else if (std::wcscmp(value, L"light") == 0) {
-                g_host.theme = kLightText;
-            } else {
-                return false;
-            }
-        } else if (option == L"--report") {
-            g_host.reportPath = value;
+            good = std::wcscmp(value, L"dark") == 0 || std::wcscmp(value, L"light") == 0;
+            g_host.theme = std::wcscmp(value, L"light") == 0 ? kLightText : kDarkText;
         } else {
-            return false;
+            g_host.reportPath = value;
+        }
+        if (!good) {
+            problem = "bad value '" + narrow(value) + "' for option '" + narrow(option) + "'";
+            return Options::Bad;
         }
     }
-    return true;
+    return Options::Run;
+}
+
+// Writes the text to the standard output or error the host was started with; false when it has
+// none (started from the desktop), so that the caller can show it in a message box instead.
+bool printTo(DWORD which, const std::string& text) {
+    HANDLE out = GetStdHandle(which);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE || GetFileType(out) == FILE_TYPE_UNKNOWN) {
+        return false;
+    }
+    DWORD written = 0;
+    return WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
+void tellUser(DWORD which, const std::string& text, UINT icon) {
+    if (printTo(which, text)) {
+        return;
+    }
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(length, 1)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), length);
+    MessageBoxW(nullptr, wide.c_str(), L"todayhost", MB_OK | icon);
 }
 
 } // namespace
@@ -394,14 +460,19 @@ bool parseOptions(int argc, wchar_t** argv) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv == nullptr || !parseOptions(argc, argv)) {
-        MessageBoxW(nullptr,
-                    L"usage: todayhost [--poll MS] [--ready-delay MS] [--text dark|light] "
-                    L"[--report FILE] [--quit-after MS] [--command ID]",
-                    L"todayhost", MB_OK | MB_ICONERROR);
+    std::string problem = "cannot read the command line";
+    const Options options = argv != nullptr ? parseOptions(argc, argv, problem) : Options::Bad;
+    if (argv != nullptr) {
+        LocalFree(argv);
+    }
+    if (options == Options::Help) {
+        tellUser(STD_OUTPUT_HANDLE, kUsage, MB_ICONINFORMATION);
+        return 0;
+    }
+    if (options == Options::Bad) {
+        tellUser(STD_ERROR_HANDLE, "todayhost: " + problem + "\n" + kUsage, MB_ICONERROR);
         return 2;
     }
-    LocalFree(argv);
 
     // The shell's readiness signal, not yet set: items must not lay out before it is.
     g_host.shellReady = CreateEventW(nullptr, TRUE, FALSE, TODAY_SHELL_READY_EVENT);
@@ -429,6 +500,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (g_host.quitAfterMs > 0) {
         SetTimer(g_host.window, kQuitTimer, g_host.quitAfterMs, nullptr);
     }
+    armClock();
     pollItems();
 
     MSG msg;

@@ -3,11 +3,11 @@
 #pragma once
 
 // Strings.
-#define IDS_LABELSMITH_TITLE 1  // window title
-#define IDS_LABELSMITH_CLASS 2  // window class
-#define IDS_LABELSMITH_OK 103   // caption of the menu bar's left button
-#define IDS_LABELSMITH_HELP 104 // caption of the menu bar's right button
-#define IDS_LABELSMITH_OK_EN 203   // the same two captions in English
+#define IDS_LABELSMITH_TITLE 1   // window title
+#define IDS_LABELSMITH_CLASS 2   // window class
+#define IDS_LABELSMITH_OK 103    // caption of the menu bar's left button
+#define IDS_LABELSMITH_HELP 104  // caption of the menu bar's right button
+#define IDS_LABELSMITH_OK_EN 203 // the same two captions in English
 #define IDS_LABELSMITH_HELP_EN 204
 
 // Menu bar, menu, accelerators, icon, dialogs.

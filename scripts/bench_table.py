@@ -20,8 +20,7 @@ RULE_KEY_OPENS_THREE_MONTHS = 36
 REGISTRY_KINDS = ("creates", "opens", "queries", "sets", "deletes", "enumerations", "closes")
 
 # Debian's python3-holidays (0.10.1) knows the Japanese holidays of 1949 to 2099 only and refuses
-# any other year, so the listing it makes covers those years, while moonleaf-tool lists all of
-# 1900 to 2100: the ratio understates the tool's lead.
+# any other year, so both listings cover those years: like with like.
 PYTHON_YEARS = (1949, 2099)
 PYTHON_LISTING = (
     "import holidays; "
@@ -97,12 +96,13 @@ def main():
     wine = [r for r in wine_all if not r[1].startswith("registry_ops/")]
     tool = sys.argv[3]
 
-    tool_command = [tool, "holidays", "--country", "jp", "1900", "2100"]
+    tool_command = [tool, "holidays", "--country", "jp"] + [str(y) for y in PYTHON_YEARS]
     python_command = ["/usr/bin/python3", "-c", PYTHON_LISTING]
     tool_time = timed_runs(tool_command)
     python_time = timed_runs(python_command)
     process_rows = [
-        ("process", "moonleaf-tool holidays --country jp 1900 2100", tool_time[0], None, RUNS,
+        ("process", "moonleaf-tool holidays --country jp %d %d" % PYTHON_YEARS, tool_time[0],
+         None, RUNS,
          {"min": tool_time[1], "max": tool_time[2], "lines": tool_time[3]}),
         ("process", "python3-holidays Japan %d-%d, sorted and printed" % PYTHON_YEARS,
          python_time[0], None, RUNS,

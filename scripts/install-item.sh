@@ -29,7 +29,8 @@ winpath() { echo "Z:${1//\//\\}"; }
 # The editor reads the raw bytes of hex(1) texts as UTF-16 only in a UTF-16 file.
 import_reg() {
     { printf '\xff\xfe'; tr -d '\r' < "$1" | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE; } > "$work/import.reg"
-    "$run" reg import "$(winpath "$work/import.reg")" >/dev/null 2>&1
+    "$top/scripts/quietly.sh" "install-item: importing $(basename "$1") into $MOONLEAF_SCREEN" \
+        "$run" reg import "$(winpath "$work/import.reg")"
 }
 
 import_reg "$top/resources/moonleaf-item.reg"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes a picture of labelsmith on one device screen, started from the item's folder as the item
-# starts it, with six example category names stored (they replace the prefix's names).
+# starts it, with the category names the prefix holds. A step that fails says why.
 # usage: labelsmith-shot.sh BUILD_DIR SCREEN_CONFIG OUTPUT.png [COMMAND_LINE]
 # (for example build/win 240x320@96 docs/labelsmith-240x320.png 57; no command line shows the
 # error screen)
@@ -11,22 +11,19 @@ build="$1" config="$2" out="$3" line="${4:-}"
 "$top/scripts/install-item.sh" "$build" "$config"
 export MOONLEAF_SCREEN="$config"
 run="$top/scripts/wine-run.sh"
-names=("Birthdays" "Paydays" "誕生日" "Dentist" "Football" "Trips away")
-for n in 1 2 3 4 5 6; do
-    "$run" reg add "HKLM\\Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate$n" \
-        /v "cday${n}name" /t REG_SZ /d "${names[$((n - 1))]}" /f >/dev/null 2>&1
-done
 stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
 stop_wine
 trap stop_wine EXIT
 program='C:\Program Files\Moonleaf\labelsmith.exe'
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+"$top/scripts/quietly.sh" "labelsmith-shot $config" \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -euo pipefail
-    "$1" "$2" $3 2>/dev/null &
+    "$1" "$2" $3 &
     sleep 4
     win=$(xdotool search --name "Wine desktop" | head -n 1 || true)
     if [ -n "$win" ]; then import -window "$win" "$4"; else import -window root "$4"; fi
     WINEPREFIX="$5" /usr/lib/wine/wineserver -k 2>/dev/null || true
     wait || true
-' shot "$run" "$program" "$line" "$out" "$top/build/wine/$config" 2>/dev/null
+' shot "$run" "$program" "$line" "$out" "$top/build/wine/$config"
+[ -s "$out" ] || { echo "labelsmith-shot $config: no picture was written to $out" >&2; exit 1; }
 echo "$out"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the pictures of the item's two menus in the stand-in host, opened with the pointer as a
 # user opens them: a tap on the calendar icon for the TapMenu; a press held on a day for the day
-# menu, with three categories named and listed in it, after the day was tagged with the first
-# one from that menu (the second hold shows it checked and takes the tag off again).
+# menu, with the first three categories (named as the prefix names them) listed in it, after the
+# day was tagged with the first one from that menu (the second hold shows it checked and takes
+# the tag off again).
 # usage: menu-shot.sh BUILD_DIR SCREEN_CONFIG TAPMENU.png DAYMENU.png ICON_X,Y DAY_X,Y
 # (points on the screen, for example build/win 240x320@96 tap.png day.png 8,34 48,89)
 set -euo pipefail
@@ -13,21 +14,20 @@ build="$1" config="$2" tapshot="$3" dayshot="$4" icon="$5" day="$6"
 export MOONLEAF_SCREEN="$config"
 run="$top/scripts/wine-run.sh"
 key='HKLM\Software\Microsoft\Today\Items\Moonleaf'
-names=("Birthdays" "Paydays" "誕生日" "Dentist" "Football" "Trips away")
+quietly="$top/scripts/quietly.sh"
 for n in 1 2 3 4 5 6; do
-    "$run" reg add "$key\\customdate$n" /v "cday${n}name" /t REG_SZ /d "${names[$((n - 1))]}" \
-        /f >/dev/null 2>&1
     shown=0
     [ "$n" -le 3 ] && shown=1
-    "$run" reg add "$key" /v "cday${n}showinmenu" /t REG_DWORD /d "$shown" /f >/dev/null 2>&1
+    "$quietly" "menu-shot: showinmenu $n" \
+        "$run" reg add "$key" /v "cday${n}showinmenu" /t REG_DWORD /d "$shown" /f
 done
-"$run" reg add "$key" /v cday1txclr /t REG_DWORD /d 0x0000C000 /f >/dev/null 2>&1
+"$quietly" "menu-shot: cday1txclr" "$run" reg add "$key" /v cday1txclr /t REG_DWORD /d 0x0000C000 /f
 stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
 stop_wine
 trap stop_wine EXIT
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+"$quietly" "menu-shot $config" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -euo pipefail
-    "$1" "$2" --ready-delay 200 --poll 300 --quit-after 30000 2>/dev/null &
+    "$1" "$2" --ready-delay 200 --poll 300 --quit-after 30000 &
     host=$!
     sleep 5
     win=$(xdotool search --name "Wine desktop" | head -n 1)
@@ -51,6 +51,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     WINEPREFIX="$7" /usr/lib/wine/wineserver -k 2>/dev/null || true
     wait "$host" || true
 ' shot "$run" "$build/bin/todayhost.exe" "$icon" "$day" "$tapshot" "$dayshot" \
-    "$top/build/wine/$config" 2>/dev/null
+    "$top/build/wine/$config"
+for picture in "$tapshot" "$dayshot"; do
+    [ -s "$picture" ] || { echo "menu-shot $config: no picture was written to $picture" >&2; exit 1; }
+done
 echo "$tapshot"
 echo "$dayshot"

@@ -10,28 +10,15 @@ case "$screen" in 240x320|320x240|480x640|640x480) ;; *) echo "run: SCREEN must 
 case "$dpi" in 96|192) ;; *) echo "run: DPI must be 96 or 192" >&2; exit 2 ;; esac
 case "$text" in dark|light) ;; *) echo "run: TEXT must be dark or light" >&2; exit 2 ;; esac
 config="$screen@$dpi"
+# With a display: the host in its window until it is closed or Ctrl+C is pressed here.
+if [ -n "${DISPLAY:-}" ]; then
+    MOONLEAF_BUILD="$build" exec "$top/scripts/host.sh" "$config" --text "$text"
+fi
+
 "$top/scripts/wine-prefix.sh" "$config"
 "$top/scripts/install-item.sh" "$build" "$config"
-export MOONLEAF_SCREEN="$config"
-host="$build/bin/todayhost.exe"
-# A Wine desktop started for another display would swallow the host's window: start afresh.
-stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-stop_wine
-trap stop_wine EXIT
-
-if [ -n "${DISPLAY:-}" ]; then
-    exec "$top/scripts/wine-run.sh" "$host" --text "$text"
-fi
 
 mkdir -p "$top/build/shots"
 shot="$top/build/shots/today-$screen-$dpi-$text.png"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    set -euo pipefail
-    "$1" "$2" --text "$3" --ready-delay 200 --poll 300 --quit-after 8000 2>/dev/null &
-    host=$!
-    sleep 5
-    win=$(xdotool search --name "Wine desktop" | head -n 1 || true)
-    if [ -n "$win" ]; then import -window "$win" "$4"; else import -window root "$4"; fi
-    wait "$host"
-' run "$top/scripts/wine-run.sh" "$host" "$text" "$shot" 2>/dev/null
+"$top/scripts/host-shot.sh" "$build" "$config" "$shot" --text "$text"
 echo "$shot"

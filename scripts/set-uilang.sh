@@ -17,4 +17,5 @@ trap 'rm -rf "$work"' EXIT
         '[HKEY_LOCAL_MACHINE\Software\Microsoft\Today\Items\Moonleaf]' "$value" |
         iconv -f UTF-8 -t UTF-16LE
 } > "$work/uilang.reg"
-"$top/scripts/wine-run.sh" reg import "Z:${work//\//\\}\\uilang.reg" >/dev/null 2>&1
+"$top/scripts/quietly.sh" "set-uilang $1 $value" \
+    "$top/scripts/wine-run.sh" reg import "Z:${work//\//\\}\\uilang.reg"

@@ -5,89 +5,109 @@
 # (the months and day-colours dialogs also on 480x640 at 192 dots per inch); the item's two
 # menus on 240x320, written to docs/menus/; and with the item speaking English (uilang 1) every
 # options dialog, the two menus and labelsmith under docs/dialogs/en/.
+#
+# The pictures come from prefixes of their own (build/wine/shots/), made afresh for each run as
+# a first installation makes them: the shipped options and holiday files, and six example
+# category names. The prefixes of make run and of the tests are never touched, and the shots'
+# own are removed again at the end. A step that fails says why.
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$1"
 mkdir -p "$top/docs"
-for config in 240x320@96 320x240@96 480x640@192 640x480@192; do
-    screen="${config%@*}" dpi="${config#*@}"
-    dark="$(DISPLAY= "$top/scripts/run.sh" "$build" "$screen" "$dpi" dark | tail -n 1)"
-    light="$(DISPLAY= "$top/scripts/run.sh" "$build" "$screen" "$dpi" light | tail -n 1)"
-    convert "$dark" "$light" -background white -splice 8x0 +append -chop 8x0 \
+shots="$top/build/wine/shots"
+screens=(240x320@96 320x240@96 480x640@192 640x480@192)
+work="$(mktemp -d)"
+stop_shot_servers() {
+    for config in "${screens[@]}"; do
+        [ -d "$shots/$config" ] && WINEPREFIX="$shots/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    done
+}
+finish() {
+    stop_shot_servers
+    rm -rf "$shots" "$work"
+}
+trap finish EXIT
+stop_shot_servers
+rm -rf "$shots"
+
+# The example names the pictures show, one per category (labelsmith's list, the day menu and the
+# category dialog show them).
+names=("Birthdays" "Paydays" "誕生日" "Dentist" "Football" "Trips away")
+for config in "${screens[@]}"; do
+    "$top/scripts/wine-prefix.sh" "shots/$config"
+    "$top/scripts/install-item.sh" "$build" "shots/$config"
+    for n in 1 2 3 4 5 6; do
+        MOONLEAF_SCREEN="shots/$config" "$top/scripts/quietly.sh" "shots: naming category $n" \
+            "$top/scripts/wine-run.sh" reg add \
+            "HKLM\\Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate$n" \
+            /v "cday${n}name" /t REG_SZ /d "${names[$((n - 1))]}" /f
+    done
+    WINEPREFIX="$shots/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true
+done
+
+for config in "${screens[@]}"; do
+    screen="${config%@*}"
+    "$top/scripts/host-shot.sh" "$build" "shots/$config" "$work/dark.png" --text dark
+    "$top/scripts/host-shot.sh" "$build" "shots/$config" "$work/light.png" --text light
+    convert "$work/dark.png" "$work/light.png" -background white -splice 8x0 +append -chop 8x0 \
         "$top/docs/today-$screen.png"
     echo "$top/docs/today-$screen.png"
 done
 
-# labelsmith: the list of names on a small and a large screen, and the error screen of a start
-# without the launch code.
-for config in 240x320@96 480x640@192; do
-    "$top/scripts/labelsmith-shot.sh" "$build" "$config" "$top/docs/labelsmith-${config%@*}.png" 57
-done
-"$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/labelsmith-error.png"
-
-# The options dialogs, opened through the item's commands.
+# The options dialogs, opened through the item's commands (the category dialog is the third
+# category's, with its example name).
 dialogs=(months:40051 language:40055 miscellaneous:40046 day-background:40054
     scheduler:40102 about:40016 day-colours:40053 category:40081 appointment:40089
     past-days:40093 position:40095 appointment-position:40098 height:40100)
-mkdir -p "$top/docs/dialogs"
-# The category dialog shows the name of its category (the third, as labelsmith names it).
-for config in 240x320@96 320x240@96; do
-    MOONLEAF_SCREEN="$config" "$top/scripts/wine-run.sh" reg add \
-        'HKLM\Software\Microsoft\Today\Items\Moonleaf\customdate3' \
-        /v cday3name /t REG_SZ /d "誕生日" /f >/dev/null 2>&1
-    WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true
-done
-work="$(mktemp -d)"
-# The pictures in English change the prefixes' uilang; they get the Japanese texts of a first
-# installation back however the script ends.
-japanese_again() {
-    for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "$config" 2 || true; done
-    rm -rf "$work"
-}
-trap japanese_again EXIT
+mkdir -p "$top/docs/dialogs" "$top/docs/dialogs/en" "$top/docs/menus"
 # Portrait on 240x320 beside landscape on 320x240.
 dialog_pair() {
     local command="$1" out="$2"
-    "$top/scripts/dialog-shot.sh" "$build" 240x320@96 "$command" "$work/portrait.png" &
-    "$top/scripts/dialog-shot.sh" "$build" 320x240@96 "$command" "$work/landscape.png"
-    wait
+    "$top/scripts/host-shot.sh" "$build" shots/240x320@96 "$work/portrait.png" --command "$command" &
+    local portrait=$!
+    "$top/scripts/host-shot.sh" "$build" shots/320x240@96 "$work/landscape.png" --command "$command"
+    wait "$portrait"
     convert "$work/portrait.png" "$work/landscape.png" -background white \
         -splice 8x0 +append -chop 8x0 "$out"
     echo "$out"
 }
-for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "$config" 2; done
 for entry in "${dialogs[@]}"; do
     dialog_pair "${entry#*:}" "$top/docs/dialogs/${entry%%:*}.png"
 done
 for entry in months:40051 day-colours:40053; do
     name="${entry%%:*}" command="${entry#*:}"
-    "$top/scripts/dialog-shot.sh" "$build" 480x640@192 "$command" \
-        "$top/docs/dialogs/$name-480x640.png"
+    "$top/scripts/host-shot.sh" "$build" shots/480x640@192 "$top/docs/dialogs/$name-480x640.png" \
+        --command "$command"
     echo "$top/docs/dialogs/$name-480x640.png"
 done
 
-# The two menus on 240x320: the icon square at (8, 34), a day of the third week at (54, 88).
-mkdir -p "$top/docs/menus"
-"$top/scripts/menu-shot.sh" "$build" 240x320@96 "$top/docs/menus/tap-menu.png" \
-    "$top/docs/menus/day-menu.png" 8,34 48,88
-
-# In English: every options dialog, the two menus and labelsmith.
-mkdir -p "$top/docs/dialogs/en"
-for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "$config" 1; done
+# In English: every options dialog, then the two menus and labelsmith. The menus come after the
+# dialogs, as they list three categories in the day menu and tag a day.
+for config in 240x320@96 320x240@96; do "$top/scripts/set-uilang.sh" "shots/$config" 1; done
 for entry in "${dialogs[@]}"; do
     dialog_pair "${entry#*:}" "$top/docs/dialogs/en/${entry%%:*}.png"
 done
-"$top/scripts/menu-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/tap-menu.png" \
+"$top/scripts/menu-shot.sh" "$build" shots/240x320@96 "$top/docs/dialogs/en/tap-menu.png" \
     "$top/docs/dialogs/en/day-menu.png" 8,34 48,88
-"$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/labelsmith.png" 57
-"$top/scripts/labelsmith-shot.sh" "$build" 240x320@96 "$top/docs/dialogs/en/labelsmith-error.png"
+"$top/scripts/labelsmith-shot.sh" "$build" shots/240x320@96 "$top/docs/dialogs/en/labelsmith.png" 57
+"$top/scripts/labelsmith-shot.sh" "$build" shots/240x320@96 "$top/docs/dialogs/en/labelsmith-error.png"
 
-# A first mark: on a new installation of its own (made afresh and removed again), the 15th of this
-# month held until the day menu opens and tagged with its first category.
-marks="marks/240x320@96"
-WINEPREFIX="$top/build/wine/$marks" /usr/lib/wine/wineserver -k 2>/dev/null || true
-rm -rf "$top/build/wine/$marks"
+# In Japanese again: the two menus on 240x320 (the icon square at (8, 34), a day of the third
+# week at (48, 88)); labelsmith's list on a small and a large screen, and the error screen of a
+# start without the launch code.
+"$top/scripts/set-uilang.sh" shots/240x320@96 2
+"$top/scripts/menu-shot.sh" "$build" shots/240x320@96 "$top/docs/menus/tap-menu.png" \
+    "$top/docs/menus/day-menu.png" 8,34 48,88
+for config in 240x320@96 480x640@192; do
+    "$top/scripts/labelsmith-shot.sh" "$build" "shots/$config" "$top/docs/labelsmith-${config%@*}.png" 57
+done
+"$top/scripts/labelsmith-shot.sh" "$build" shots/240x320@96 "$top/docs/labelsmith-error.png"
+
+# A first mark: on a new installation of its own (made afresh and removed with the other shot
+# prefixes), the 15th of this month held until the day menu opens and tagged with its first
+# category.
+marks="shots/marks/240x320@96"
 "$top/scripts/mark-shot.sh" "$build" "$marks" "$("$top/scripts/first-day-point.sh" 15)" \
     "$top/docs/marked-day.png" 176,64,0
-rm -rf "$top/build/wine/$marks"
+WINEPREFIX="$top/build/wine/$marks" /usr/lib/wine/wineserver -k 2>/dev/null || true

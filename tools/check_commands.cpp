@@ -1,10 +1,13 @@
 // moonleaf-tool check-fete and check-lang: what the item makes of a holiday file or a language
 // file, word by word or line by line, so a user can see why a date or a text did not take.
+#include "calendar/dates.h"
 #include "calendar/ui_texts.h"
 #include "calendar/user_file.h"
 #include "settings/holiday_file.h"
 #include "tools/holiday_request.h"
 #include "tools/tool_commands.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,15 +29,15 @@ constexpr CheckCommand kCheckFete = {
     "usage: moonleaf-tool check-fete [--dates] FILE\n"
     "\n"
     "Reads a holiday file (fete1.txt, fete2.txt or fete3.txt) as the item does and prints,\n"
-    "word by word, what the item makes of it: 'line:column word -> added YYYY-MM-DD',\n"
+    "word by word, what the item makes of it: 'line:column word \xE2\x86\x92 added YYYY-MM-DD',\n"
     "'already listed', 'format is now N', or 'ignored: ' and the reason; then the dates\n"
     "the file yields. Files are read as UTF-16 when they start with its byte-order mark\n"
     "(little- or big-endian), otherwise as UTF-8.\n"
     "\n"
     "options:\n"
-    "  --dates     print only the resulting dates, one YYYY-MM-DD per line, sorted\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n"};
+    "  --dates        print only the resulting dates, one YYYY-MM-DD per line, sorted\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"};
 
 constexpr CheckCommand kCheckLang = {
     "check-lang", "--texts",
@@ -46,11 +49,12 @@ constexpr CheckCommand kCheckLang = {
     "big-endian), otherwise as UTF-8.\n"
     "\n"
     "options:\n"
-    "  --texts     print only the resulting texts as key=value, UTF-8, one per line:\n"
-    "              Month01 .. Month12, ShortSunday .. ShortSaturday, Order; a backslash\n"
-    "              is written \\\\ and control and invisible characters \\uXXXX\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n"};
+    "  --texts        print only the resulting texts as key=value, UTF-8, one per line:\n"
+    "                 Month01 .. Month12, ShortSunday .. ShortSaturday, Order; a\n"
+    "                 backslash is written \\\\ and control and invisible characters\n"
+    "                 \\uXXXX\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"};
 
 int checkUsageError(const CheckCommand& command, const char* what, const char* detail) {
     if (detail != nullptr) {
@@ -82,7 +86,7 @@ int parseCheckLine(const CheckCommand& command, int argc, char** argv, CheckLine
                 std::fputs(command.usage, stdout);
                 done = true;
                 return 0;
-            } else if (std::strcmp(arg, "--version") == 0) {
+            } else if (isVersionOption(arg)) {
                 std::printf("%s\n", kToolVersion);
                 done = true;
                 return 0;
@@ -104,12 +108,33 @@ int parseCheckLine(const CheckCommand& command, int argc, char** argv, CheckLine
     return 0;
 }
 
+// Refuses, with a message on stderr, what is not a regular file: a directory would read as an
+// empty file, a device or a pipe as whatever it happens to give (and a pipe without a writer
+// would keep the open waiting).
+bool isRegularFile(const CheckCommand& command, const char* path, const struct stat& status) {
+    if (S_ISREG(status.st_mode)) {
+        return true;
+    }
+    std::fprintf(stderr, "moonleaf-tool %s: '%s' is %s, not a text file\n", command.name, path,
+                 S_ISDIR(status.st_mode) ? "a directory" : "a device or a pipe");
+    return false;
+}
+
 // The file's bytes, or false with a message on stderr.
 bool readCheckedFile(const CheckCommand& command, const char* path, std::string& bytes) {
+    struct stat status {};
+    if (stat(path, &status) == 0 && !isRegularFile(command, path, status)) {
+        return false;
+    }
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::fprintf(stderr, "moonleaf-tool %s: cannot open '%s': %s\n", command.name, path,
                      std::strerror(errno));
+        return false;
+    }
+    // What was opened, should the path have changed in between.
+    if (fstat(fileno(file), &status) != 0 || !isRegularFile(command, path, status)) {
+        std::fclose(file);
         return false;
     }
     readAndCloseUserFile(file, bytes);
@@ -256,6 +281,10 @@ void accountWord(void* context, const HolidayWord& word) {
         } else {
             std::printf("added %04d-%02d-%02d", word.year, word.month, word.day);
         }
+        if (const int days = daysInMonth(word.year, word.month); word.day > days) {
+            std::printf(" (the month has %d days; the item stores it and shows it on no day)",
+                        days);
+        }
         break;
     case HolidayWordKind::Format:
         std::printf(word.formatSet ? "format is now %d" : "format stays %d (no 1, 2 or 3 after it)",
@@ -307,6 +336,12 @@ void accountLine(void* context, const LanguageLine& line) {
     case LanguageLineEffect::SetsOrder:
         std::printf("sets Order to %d (%s)", line.order,
                     line.order == 1 ? "month name before the year" : "year before the month name");
+        if (line.orderWritten == 0) {
+            std::printf(" (no value after it: taken as 1)");
+        } else if (line.orderWritten != u'1' && line.orderWritten != u'2') {
+            std::printf(" (\"%s\" is neither 1 nor 2: taken as 1)",
+                        shown(std::u16string_view(&line.orderWritten, 1)).c_str());
+        }
         break;
     case LanguageLineEffect::NoKey:
         std::printf("ignored: no key");

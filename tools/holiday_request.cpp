@@ -5,6 +5,7 @@
 #include "tools/tool_commands.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -43,12 +44,13 @@ bool parseYear(const char* text, int& year) {
     return true;
 }
 
+// The country code in either case: us, US, jp, JP (or Us, jP).
 bool parseCountry(const char* text, LawCountry& country) {
-    if (std::strcmp(text, "us") == 0) {
+    if (strcasecmp(text, "us") == 0) {
         country = LawCountry::UnitedStates;
         return true;
     }
-    if (std::strcmp(text, "jp") == 0) {
+    if (strcasecmp(text, "jp") == 0) {
         country = LawCountry::Japan;
         return true;
     }
@@ -115,7 +117,7 @@ HolidayCommandLine readHolidayCommandLine(const char* command, bool takesLaw, Ho
             if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
                 return HolidayCommandLine::Help;
             }
-            if (std::strcmp(arg, "--version") == 0) {
+            if (isVersionOption(arg)) {
                 return HolidayCommandLine::Version;
             }
             bool known = false;

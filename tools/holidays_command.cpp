@@ -18,7 +18,7 @@ void printHolidaysUsage(FILE* out) {
                "one day).\n"
                "\n"
                "options:\n"
-               "  --country us|jp      the country (required)\n"
+               "  --country us|jp      the country (required; either case: US, JP)\n"
                "  --law 2007|current   2007 (the default): the item's built-in rules, as they\n"
                "                       were in 2007, years 1 to 9999, each day under the name\n"
                "                       of the first rule that makes it a holiday;\n"
@@ -26,7 +26,7 @@ void printHolidaysUsage(FILE* out) {
                "                       2099 (jp) or 2000 to 2100 (us), the rules of the\n"
                "                       shipped holiday files\n"
                "  -h, --help           show this help and exit\n"
-               "  --version            show the version and exit\n",
+               "  -V, --version        show the version and exit\n",
                out);
 }
 

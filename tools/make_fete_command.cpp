@@ -23,9 +23,9 @@ void printMakeFeteUsage(FILE* out) {
                "written unless it yields exactly the listed dates.\n"
                "\n"
                "options:\n"
-               "  --country us|jp   the country (required)\n"
+               "  --country us|jp   the country (required; either case: US, JP)\n"
                "  -h, --help        show this help and exit\n"
-               "  --version         show the version and exit\n",
+               "  -V, --version     show the version and exit\n",
                out);
 }
 

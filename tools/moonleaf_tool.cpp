@@ -8,7 +8,7 @@ namespace {
 
 void printUsage(FILE* out) {
     std::fputs(
-        "usage: moonleaf-tool [--help] [--version] COMMAND [ARGS]\n"
+        "usage: moonleaf-tool [-h|--help] [-V|--version] COMMAND [ARGS]\n"
         "\n"
         "commands:\n"
         "  holidays     list the holidays of a range of years, under the built-in rules\n"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         printUsage(stdout);
         return 0;
     }
-    if (std::strcmp(command, "--version") == 0) {
+    if (isVersionOption(command)) {
         std::printf("%s\n", kToolVersion);
         return 0;
     }

@@ -3,7 +3,14 @@
 // exit status.
 #pragma once
 
+#include <cstring>
+
 inline constexpr const char* kToolVersion = "moonleaf-tool 0.1";
+
+// The version option, long or short.
+inline bool isVersionOption(const char* arg) {
+    return std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-V") == 0;
+}
 
 // Exit status of a command line that cannot be run as given.
 inline constexpr int kUsageError = 2;

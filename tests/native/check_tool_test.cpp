@@ -1,13 +1,13 @@
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -136,6 +136,34 @@ TEST(ToolCheckFiles, UnmarkedUtf16IsReadAsUtf8AndNamed) {
               std::string::npos);
 }
 
+// A day the month does not have is stored as the item stores it, with a word that it shows on no
+// day; a day the month has, the last of a leap February among them, takes no such word.
+TEST(ToolCheckFete, NotesADayTheMonthDoesNotHave) {
+    const ToolRun run = runTool({"check-fete", fixture("fete-days.txt", "format=2 2026/2/30 "
+                                                                        "2024/2/29 2026/2/29 "
+                                                                        "2026/4/31 2026/12/31\n")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "fete-days.txt: read as UTF-8\n"
+                       "1:1 format=2 \xE2\x86\x92 format is now 2\n"
+                       "1:10 2026/2/30 \xE2\x86\x92 added 2026-02-30 (the month has 28 days; the "
+                       "item stores it and shows it on no day)\n"
+                       "1:20 2024/2/29 \xE2\x86\x92 added 2024-02-29\n"
+                       "1:30 2026/2/29 \xE2\x86\x92 added 2026-02-29 (the month has 28 days; the "
+                       "item stores it and shows it on no day)\n"
+                       "1:40 2026/4/31 \xE2\x86\x92 added 2026-04-31 (the month has 30 days; the "
+                       "item stores it and shows it on no day)\n"
+                       "1:50 2026/12/31 \xE2\x86\x92 added 2026-12-31\n"
+                       "dates: 5\n"
+                       "2024-02-29\n2026-02-29\n2026-02-30\n2026-04-31\n2026-12-31\n");
+}
+
+// The help shows the arrow that the account prints.
+TEST(ToolCheckFete, TheHelpShowsThePrintedArrow) {
+    const ToolRun help = runTool({"check-fete", "--help"});
+    EXPECT_NE(help.out.find(" \xE2\x86\x92 added YYYY-MM-DD"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("->"), std::string::npos);
+}
+
 TEST(ToolCheckLang, AccountsForEveryLine) {
     const std::string path = fixture("lang.txt", "\xEF\xBB\xBF// German\n"
                                                  "Month03 = \"M\xC3\xA4rz\"\n"
@@ -171,6 +199,34 @@ TEST(ToolCheckLang, AccountsForEveryLine) {
                        "Order=2\n");
 }
 
+// Order takes one character: 2 sets the year first, anything else the month name first, and
+// the account says when what was written is neither 1 nor 2.
+TEST(ToolCheckLang, NotesAnOrderThatIsNeitherOneNorTwo) {
+    struct Case {
+        const char* line;
+        const char* account;
+    } cases[] = {
+        {"Order=1", "1: sets Order to 1 (month name before the year)\n"},
+        {"Order = 2", "1: sets Order to 2 (year before the month name)\n"},
+        {"Order=3", "1: sets Order to 1 (month name before the year) (\"3\" is neither 1 nor 2: "
+                    "taken as 1)\n"},
+        {"Order=\"2\"", "1: sets Order to 1 (month name before the year) (\"\"\" is neither 1 "
+                        "nor 2: taken as 1)\n"},
+        {"Order=", "1: sets Order to 1 (month name before the year) (no value after it: taken as "
+                   "1)\n"},
+        {"Order=\xEF\xBC\x92",
+         "1: sets Order to 1 (month name before the year) (\"\xEF\xBC\x92\" is "
+         "neither 1 nor 2: taken as 1)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ToolRun run = runTool({"check-lang", fixture("lang-order.txt", c.line)});
+        EXPECT_EQ(run.status, 0);
+        const std::size_t start = run.out.find('\n') + 1;
+        EXPECT_EQ(run.out.substr(start, run.out.find('\n', start) + 1 - start), c.account);
+    }
+}
+
 TEST(ToolCheckLang, TextsOnlyEscapeWhatWouldNotShow) {
     // U+2028, U+FEFF inside a value, a lone surrogate from UTF-16, and a character beyond the
     // basic plane, which stands as UTF-8.
@@ -202,6 +258,18 @@ TEST(ToolCheckFiles, MissingFilesAndBadCommandLines) {
         {{"check-lang", "a", "b"}, 2, "moonleaf-tool check-lang: unexpected argument 'b'"},
         {{"check-fete", "--texts", "a"}, 2, "moonleaf-tool check-fete: unknown option '--texts'"},
         {{"check-lang", "--dates", "a"}, 2, "moonleaf-tool check-lang: unknown option '--dates'"},
+        // Only a file is read: a directory or a device would read as an empty file or as
+        // whatever it gives.
+        {{"check-fete", testing::TempDir()}, 1, "moonleaf-tool check-fete: '"},
+        {{"check-lang", testing::TempDir()}, 1, "moonleaf-tool check-lang: '"},
+        {{"check-fete", "--dates", "/dev/null"},
+         1,
+         "moonleaf-tool check-fete: '/dev/null' is a "
+         "device or a pipe, not a text file"},
+        {{"check-lang", "--texts", "/dev/zero"},
+         1,
+         "moonleaf-tool check-lang: '/dev/zero' is a "
+         "device or a pipe, not a text file"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.args);
@@ -209,6 +277,17 @@ TEST(ToolCheckFiles, MissingFilesAndBadCommandLines) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
     }
+    // A pipe without a writer: refused at once, not waited on.
+    const std::string pipe = testing::TempDir() + "fete-pipe-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const ToolRun fromPipe = runTool({"check-fete", pipe});
+    std::remove(pipe.c_str());
+    EXPECT_EQ(fromPipe.status, 1);
+    EXPECT_EQ(fromPipe.err,
+              "moonleaf-tool check-fete: '" + pipe + "' is a device or a pipe, not a text file\n");
+    const ToolRun directory = runTool({"check-fete", testing::TempDir()});
+    EXPECT_NE(directory.err.find("' is a directory, not a text file\n"), std::string::npos)
+        << directory.err;
     // "--" ends the options: what follows is the file, whatever it looks like.
     const std::string plain = fixture("fete3.txt", "1/1/2009");
     EXPECT_EQ(runTool({"check-fete", "--dates", "--", plain}).out, "2009-01-01\n");

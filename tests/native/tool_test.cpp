@@ -129,7 +129,6 @@ TEST(ToolHolidays, BadArgumentsAreErrorsWithoutOutput) {
         {{"holidays", "--country"}},
         {{"holidays", "--country", "us"}},
         {{"holidays", "--country", "fr", "2008"}},
-        {{"holidays", "--country", "US", "2008"}},
         {{"holidays", "--country=", "2008"}},
         {{"holidays", "--country", "us", "--country", "jp", "2008"}},
         {{"holidays", "--country", "us", "0"}},
@@ -332,6 +331,11 @@ TEST(Tool, HelpAndVersion) {
         {{"make-fete", "--help"}, "usage: moonleaf-tool make-fete "},
         {{"make-fete", "--country", "jp", "-h"}, "usage: moonleaf-tool make-fete "},
         {{"make-fete", "--version"}, "moonleaf-tool "},
+        {{"-V"}, "moonleaf-tool "},
+        {{"holidays", "-V"}, "moonleaf-tool "},
+        {{"make-fete", "--country", "us", "-V"}, "moonleaf-tool "},
+        {{"check-fete", "-V"}, "moonleaf-tool "},
+        {{"check-lang", "-V", "lang.txt"}, "moonleaf-tool "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.args.begin());
@@ -346,6 +350,22 @@ TEST(Tool, HelpAndVersion) {
     EXPECT_NE(countOf(runTool({"holidays", "--help"}).out, "--law 2007|current"), 0);
     EXPECT_NE(countOf(runTool({"--help"}).out, "make-fete"), 0);
     EXPECT_EQ(runTool({"--version"}).out, runTool({"holidays", "--version"}).out);
+    EXPECT_EQ(runTool({"-V"}).out, runTool({"--version"}).out);
+}
+
+// The country code is a code, not a word to spell exactly: either case names the same country.
+TEST(ToolHolidays, TheCountryTakesEitherCase) {
+    const ToolRun lower = runTool({"holidays", "--country", "jp", "2026"});
+    ASSERT_EQ(lower.status, 0);
+    for (const char* code : {"JP", "Jp", "jP"}) {
+        SCOPED_TRACE(code);
+        const ToolRun run = runTool({"holidays", "--country", code, "2026"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, lower.out);
+    }
+    EXPECT_EQ(runTool({"make-fete", "--country=US", "2026"}).out,
+              runTool({"make-fete", "--country=us", "2026"}).out);
+    EXPECT_EQ(runTool({"holidays", "--country", "JPN", "2026"}).status, 2);
 }
 
 } // namespace

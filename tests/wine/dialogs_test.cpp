@@ -195,6 +195,28 @@ ControlSet controlSet(HWND dialog) {
     return set;
 }
 
+// The about box's logo: an icon control of 20 x 20 dialog units that keeps that size with the
+// icon drawn in it, centred in the portrait template, at the top left in the landscape one.
+void expectAboutLogo(HWND dialog, bool portrait) {
+    HWND logo = nullptr;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            EXPECT_EQ(logo, nullptr) << "one logo";
+            logo = control;
+        }
+    }
+    ASSERT_NE(logo, nullptr);
+    EXPECT_NE(SendMessageW(logo, STM_GETICON, 0, 0), 0) << "the logo shows an icon";
+    const RECT expected =
+        dialogUnitsInPixels(dialog, portrait ? RECT{58, 34, 78, 54} : RECT{4, 2, 24, 22});
+    const RECT area = controlInDialog(dialog, logo);
+    EXPECT_EQ(area.left, expected.left);
+    EXPECT_EQ(area.top, expected.top);
+    EXPECT_EQ(area.right - area.left, expected.right - expected.left) << "20 units wide";
+    EXPECT_EQ(area.bottom - area.top, expected.bottom - expected.top) << "20 units high";
+}
+
 TEST(ScreenDialogs, EveryCommandOpensTheTemplateOfTheScreenWithItsCaptionsInFull) {
     const ScreenShape* screen = rowForThisScreen(kScreenShapes);
     ASSERT_NE(screen, nullptr) << "not one of the device screens";
@@ -225,6 +247,9 @@ TEST(ScreenDialogs, EveryCommandOpensTheTemplateOfTheScreenWithItsCaptionsInFull
                 ok = GetDlgItem(dialog, row.okButton);
                 expectCaptionsFit(dialog);
                 expectCaptionsOfTable(dialog, row, *captions, language.language);
+                if (command == 40016) {
+                    expectAboutLogo(dialog, screen->portrait);
+                }
                 controls = controlSet(dialog);
                 pressOk(dialog);
             }));

@@ -244,12 +244,19 @@ HWND findDialog(const wchar_t* caption) {
     return FindWindowW(L"#32770", caption);
 }
 
+// The dialog once it shows: its controls are made and its initialisation (the about box's
+// full-screen sizing) is done.
+HWND findShownDialog(const wchar_t* caption) {
+    HWND dialog = findDialog(caption);
+    return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
 // Taps a point of the main window and returns the rename dialog that opens, or null.
 HWND tapForDialog(HWND window, int x, int y, DWORD timeoutMs = 3000) {
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     HWND dialog = nullptr;
-    waitFor([&] { return (dialog = findDialog(kRenameCaption)) != nullptr; }, timeoutMs);
+    waitFor([&] { return (dialog = findShownDialog(kRenameCaption)) != nullptr; }, timeoutMs);
     return dialog;
 }
 
@@ -431,13 +438,32 @@ TEST_F(LabelsmithTest, ASecondStartBringsTheFirstForwardAndEndsAtOnce) {
     DestroyWindow(other);
 }
 
+// The about box's two lines in each language: the program named as the rename application for
+// the custom days at (12, 36), the rights line right under it at (12, 48).
+struct AboutLines {
+    const wchar_t* name;
+    const wchar_t* rights;
+};
+constexpr AboutLines kAboutLines[] = {
+    {L"カスタム日の名称変更アプリ", L"MIT ライセンス (LICENSE 参照)"},
+    {L"Renames the custom days of Moonleaf", L"MIT License; see the LICENSE file"},
+};
+
+void expectAboutTexts(HWND about, const AboutLines& lines) {
+    wchar_t shown[100] = L"";
+    GetDlgItemTextW(about, IDC_LABELSMITH_ABOUT_NAME, shown, 100);
+    EXPECT_STREQ(shown, lines.name);
+    GetDlgItemTextW(about, IDC_LABELSMITH_ABOUT_RIGHTS, shown, 100);
+    EXPECT_STREQ(shown, lines.rights);
+}
+
 TEST_F(LabelsmithTest, CtrlAOpensTheFullScreenAboutBoxAndCtrlQCloses) {
     ASSERT_TRUE(start(running, L"57"));
     SetForegroundWindow(running.window);
     ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == running.window; }, 2000));
     pressKeys({VK_CONTROL, 'A'});
     HWND about = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (about = findDialog(kAboutCaption)) != nullptr; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return (about = findShownDialog(kAboutCaption)) != nullptr; }, 3000));
     RECT area;
     GetWindowRect(about, &area);
     EXPECT_EQ(area.left, 0);
@@ -445,11 +471,7 @@ TEST_F(LabelsmithTest, CtrlAOpensTheFullScreenAboutBoxAndCtrlQCloses) {
     EXPECT_EQ(area.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(area.bottom, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_NE(GetWindowLongPtrW(about, GWL_STYLE) & WS_SYSMENU, 0) << "no done button";
-    wchar_t line[100] = L"";
-    GetDlgItemTextW(about, IDC_LABELSMITH_ABOUT_NAME, line, 100);
-    EXPECT_STREQ(line, L"labelsmith — renames the custom days of Moonleaf");
-    GetDlgItemTextW(about, IDC_LABELSMITH_ABOUT_RIGHTS, line, 100);
-    EXPECT_STREQ(line, L"Free software; see the licence in the README");
+    expectAboutTexts(about, kAboutLines[0]);
     // The caption's close box closes it, as its OK does on the device.
     PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(waitFor([&] { return !IsWindow(about); }, 3000));
@@ -588,15 +610,16 @@ TEST_F(LabelsmithTest, WithTheItemInEnglishItSpeaksEnglish) {
     PostMessageW(running.window, WM_LBUTTONDOWN, MK_LBUTTON,
                  MAKELPARAM(screen.buttonLeft + 5, screen.tops[3] + 5));
     HWND dialog = nullptr;
-    ASSERT_TRUE(
-        waitFor([&] { return (dialog = findDialog(kEnglishRenameCaption)) != nullptr; }, 3000));
+    ASSERT_TRUE(waitFor(
+        [&] { return (dialog = findShownDialog(kEnglishRenameCaption)) != nullptr; }, 3000));
     EXPECT_EQ(findDialog(kRenameCaption), nullptr);
     EXPECT_EQ(editText(dialog), kNames[3]);
     ASSERT_TRUE(rename(dialog, L"Dentist"));
     PostMessageW(running.window, WM_COMMAND, IDM_LABELSMITH_ABOUT, 0);
     HWND about = nullptr;
     ASSERT_TRUE(
-        waitFor([&] { return (about = findDialog(kEnglishAboutCaption)) != nullptr; }, 3000));
+        waitFor([&] { return (about = findShownDialog(kEnglishAboutCaption)) != nullptr; }, 3000));
+    expectAboutTexts(about, kAboutLines[1]);
     PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(waitFor([&] { return !IsWindow(about); }, 3000));
     EXPECT_EQ(stop(running), 0);
@@ -627,6 +650,63 @@ TEST_F(LabelsmithTest, WithTheItemInEnglishItSpeaksEnglish) {
         3000);
     EXPECT_EQ(shown.bits, expected.bits) << "the English error text, and nothing else";
     EXPECT_EQ(stop(running), 0);
+}
+
+// Both about boxes, made here from labelsmith's own templates: each line at its place in dialog
+// units, the rights line at (12, 48), each text on one line within its control in the dialog's
+// font, so that nothing wraps into the line below.
+INT_PTR CALLBACK plainDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST(LabelsmithAboutBox, EachLineStandsAtItsPlaceOnOneLine) {
+    HMODULE resources =
+        LoadLibraryExW(besideTests(L"labelsmith.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    struct Template {
+        int id;
+        const AboutLines& lines;
+    };
+    for (const Template& box : {Template{IDD_LABELSMITH_ABOUT, kAboutLines[0]},
+                                Template{IDD_LABELSMITH_ABOUT_EN, kAboutLines[1]}}) {
+        SCOPED_TRACE(box.id);
+        HWND about =
+            CreateDialogParamW(resources, MAKEINTRESOURCEW(box.id), nullptr, plainDialogProc, 0);
+        ASSERT_NE(about, nullptr);
+        expectAboutTexts(about, box.lines);
+        HDC dc = GetDC(about);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(about, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        struct Line {
+            int id;
+            int x, y;
+        };
+        for (const Line& line :
+             {Line{IDC_LABELSMITH_ABOUT_NAME, 12, 36}, Line{IDC_LABELSMITH_ABOUT_RIGHTS, 12, 48}}) {
+            SCOPED_TRACE(line.id);
+            HWND control = GetDlgItem(about, line.id);
+            ASSERT_NE(control, nullptr);
+            const RECT place = dialogUnitsInPixels(about, {line.x, line.y, 0, 0});
+            const RECT area = controlInDialog(about, control);
+            EXPECT_EQ(area.left, place.left);
+            EXPECT_EQ(area.top, place.top);
+            wchar_t text[100] = L"";
+            GetWindowTextW(control, text, 100);
+            RECT measured = {0, 0, 0, 0};
+            DrawTextW(dc, text, -1, &measured, DT_CALCRECT | DT_SINGLELINE);
+            EXPECT_LE(measured.right, area.right - area.left) << "the line would wrap";
+            EXPECT_LE(metrics.tmHeight, area.bottom - area.top) << "the line is cut";
+        }
+        // The name's control ends where the rights line starts.
+        EXPECT_LE(controlInDialog(about, GetDlgItem(about, IDC_LABELSMITH_ABOUT_NAME)).bottom,
+                  controlInDialog(about, GetDlgItem(about, IDC_LABELSMITH_ABOUT_RIGHTS)).top);
+        SelectObject(dc, old);
+        ReleaseDC(about, dc);
+        DestroyWindow(about);
+    }
+    FreeLibrary(resources);
 }
 
 // The menu bars as the desktop builds them from labelsmith's own resources: "OK" gives the close

@@ -12,8 +12,8 @@
 #include "wine_support.h"
 
 #include <gtest/gtest.h>
-#include <psapi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -31,15 +31,23 @@ struct ProcessUse {
     SIZE_T privateBytes = 0;
 };
 
+// What the process holds, counted in ways that answer under Wine, whose handle count and private
+// usage counters read 0: every handle value that names an open handle (Wine numbers them from 4
+// up in steps of 4, lowest free first), and every committed private region of the address space.
 ProcessUse processUse() {
     ProcessUse use;
-    GetProcessHandleCount(GetCurrentProcess(), &use.handles);
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    if (GetProcessMemoryInfo(GetCurrentProcess(),
-                             reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                             sizeof counters)) {
-        use.privateBytes = counters.PrivateUsage;
+    for (ULONG_PTR value = 4; value < 0x40000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+            ++use.handles;
+        }
+    }
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+            use.privateBytes += region.RegionSize;
+        }
     }
     return use;
 }
@@ -147,6 +155,22 @@ TEST(Soak, TheHostedItemRunsOnWithoutLeaking) {
     }
     pumpMessages();
     const ProcessUse after = processUse();
+    // The figures the checks below judge, for make soak to show.
+    int leftOver = 0;
+    for (HGDIOBJ object : g_painterLedger.lastPaint) {
+        leftOver += GetObjectType(object) != 0 ? 1 : 0;
+    }
+    std::printf(
+        "soak: %d cycles, %d dialogs, %d menus\n"
+        "soak: handles %lu after 100 cycles, %lu at the end (limit %lu)\n"
+        "soak: private memory %zu KiB after 100 cycles, %zu KiB at the end (limit %zu KiB)\n"
+        "soak: GDI objects made %ld, deleted %ld; of the last paint's %zu, %d left\n",
+        cycles, dialogs, menus, static_cast<unsigned long>(settled.handles),
+        static_cast<unsigned long>(after.handles), static_cast<unsigned long>(settled.handles + 8),
+        settled.privateBytes / 1024, after.privateBytes / 1024, settled.privateBytes / 1024 + 2048,
+        g_painterLedger.created - createdBefore, g_painterLedger.deleted - deletedBefore,
+        g_painterLedger.lastPaint.size(), leftOver);
+    std::fflush(stdout);
 
     EXPECT_EQ(dialogs, cycles / 100);
     EXPECT_EQ(menus, cycles / 100) << "a TapMenu was not tracked";

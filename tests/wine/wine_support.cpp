@@ -108,6 +108,18 @@ void deleteTodayItem(const wchar_t* name) {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
 }
 
+RECT controlInDialog(HWND dialog, HWND control) {
+    RECT area{};
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+RECT dialogUnitsInPixels(HWND dialog, RECT units) {
+    MapDialogRect(dialog, &units);
+    return units;
+}
+
 int runProgram(const std::wstring& commandLine, DWORD timeoutMs) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

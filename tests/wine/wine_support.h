@@ -24,6 +24,11 @@ void writeTodayItem(const wchar_t* name, const std::wstring& dll, DWORD type, DW
                     DWORD order);
 void deleteTodayItem(const wchar_t* name);
 
+// Where a control stands in its dialog, in the dialog's client pixels; and where a rectangle of
+// dialog units falls there.
+RECT controlInDialog(HWND dialog, HWND control);
+RECT dialogUnitsInPixels(HWND dialog, RECT units);
+
 // Runs a program and waits for it; the exit code, or -1 when it could not be started or did not
 // end within the time-out.
 int runProgram(const std::wstring& commandLine, DWORD timeoutMs);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Takes a picture of the stand-in host with the item on one device screen, under Xvfb: the
+# item alone, or with an options dialog open when the host options carry --command ID.
+# usage: host-shot.sh BUILD_DIR SCREEN_CONFIG OUTPUT.png [HOST OPTIONS...]
+# (SCREEN_CONFIG: [FOLDER/]WIDTHxHEIGHT@DPI; for example build/win 240x320@96 shot.png --text
+# light). The item must have been installed into the screen's prefix (scripts/install-item.sh).
+# A step that fails says why.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$1" config="$2" out="$3"
+shift 3
+export MOONLEAF_SCREEN="$config"
+# A Wine desktop started for another display would swallow the host's window: start afresh.
+stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+stop_wine
+trap stop_wine EXIT
+"$top/scripts/quietly.sh" "host-shot $config $*" \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    set -euo pipefail
+    run="$1" program="$2" out="$3"
+    shift 3
+    "$run" "$program" --ready-delay 200 --poll 300 --quit-after 9000 "$@" &
+    host=$!
+    sleep 5
+    win=$(xdotool search --name "Wine desktop" | head -n 1 || true)
+    if [ -n "$win" ]; then import -window "$win" "$out"; else import -window root "$out"; fi
+    wait "$host"
+' shot "$top/scripts/wine-run.sh" "$build/bin/todayhost.exe" "$out" "$@"
+[ -s "$out" ] || { echo "host-shot $config $*: no picture was written to $out" >&2; exit 1; }

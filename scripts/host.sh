@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts the stand-in Today host by hand on one device screen, in that screen's prefix, with the
+# item installed there as make run installs it. Options after the screen go to the host
+# (todayhost.exe --help lists them); its usage and errors print on this terminal.
+# usage: host.sh [WIDTHxHEIGHT@DPI] [HOST OPTIONS...]   (default 240x320@96; for example
+#        scripts/host.sh 480x640@192 --text light --poll 500)
+# With a display the host opens in a window there; close it, or press Ctrl+C here, to end it and
+# the prefix's Wine server.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${MOONLEAF_BUILD:-$top/build/win}"
+config=240x320@96
+case "${1:-}" in *x*@*) config="$1"; shift ;; esac
+if [ ! -f "$build/bin/todayhost.exe" ]; then
+    echo "host: no $build/bin/todayhost.exe; run make win first" >&2
+    exit 2
+fi
+"$top/scripts/wine-prefix.sh" "$config"
+"$top/scripts/install-item.sh" "$build" "$config"
+export MOONLEAF_SCREEN="$config"
+stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+stop_wine
+trap stop_wine EXIT
+# The host runs in the background with this script waiting for it: Ctrl+C reaches the script
+# at once (a program in the background does not take it), and ending the Wine server ends the
+# host with everything it started. Closing the host's window ends the wait the same way.
+trap 'echo "host: stopped" >&2; exit 130' INT TERM
+"$top/scripts/wine-run.sh" "$build/bin/todayhost.exe" "$@" &
+wait $!
