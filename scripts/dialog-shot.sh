@@ -4,18 +4,20 @@
 # usage: dialog-shot.sh BUILD_DIR SCREEN_CONFIG COMMAND OUTPUT.png   (for example 240x320@96)
 # The item must have been installed into the screen's prefix (scripts/install-item.sh).
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/wine-env.sh"
 build="$1" config="$2" command="$3" out="$4"
+wine_use_build "$build"
 export MOONLEAF_SCREEN="$config"
-stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-stop_wine
-trap stop_wine EXIT
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    set -euo pipefail
-    "$1" "$2" --ready-delay 200 --poll 300 --command "$3" --quit-after 9000 2>/dev/null &
-    host=$!
+wine_stop "$config"
+trap 'wine_stop "$config"' EXIT
+shoot() {
+    "$wine_top/scripts/wine-run.sh" "$build/bin/todayhost.exe" --ready-delay 200 --poll 300 \
+        --command "$command" --quit-after 9000 2>/dev/null &
+    local host=$!
     sleep 5
-    win=$(xdotool search --name "Wine desktop" | head -n 1 || true)
-    if [ -n "$win" ]; then import -window "$win" "$4"; else import -window root "$4"; fi
+    local win
+    win="$(wine_desktop_window)"
+    if [ -n "$win" ]; then import -window "$win" "$out"; else import -window root "$out"; fi
     wait "$host" || true
-' shot "$top/scripts/wine-run.sh" "$build/bin/todayhost.exe" "$command" "$out" 2>/dev/null
+}
+wine_with_display shoot 2>/dev/null

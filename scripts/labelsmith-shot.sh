@@ -5,28 +5,30 @@
 # (for example build/win 240x320@96 docs/labelsmith-240x320.png 57; no command line shows the
 # error screen)
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/wine-env.sh"
 build="$1" config="$2" out="$3" line="${4:-}"
-"$top/scripts/wine-prefix.sh" "$config"
-"$top/scripts/install-item.sh" "$build" "$config"
+wine_use_build "$build"
+"$wine_top/scripts/wine-prefix.sh" "$config"
+"$wine_top/scripts/install-item.sh" "$build" "$config"
 export MOONLEAF_SCREEN="$config"
-run="$top/scripts/wine-run.sh"
+run="$wine_top/scripts/wine-run.sh"
 names=("Birthdays" "Paydays" "誕生日" "Dentist" "Football" "Trips away")
 for n in 1 2 3 4 5 6; do
     "$run" reg add "HKLM\\Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate$n" \
         /v "cday${n}name" /t REG_SZ /d "${names[$((n - 1))]}" /f >/dev/null 2>&1
 done
-stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-stop_wine
-trap stop_wine EXIT
+wine_stop "$config"
+trap 'wine_stop "$config"' EXIT
 program='C:\Program Files\Moonleaf\labelsmith.exe'
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    set -euo pipefail
-    "$1" "$2" $3 2>/dev/null &
+shoot() {
+    # shellcheck disable=SC2086 # the command line is one word or none
+    "$run" "$program" $line 2>/dev/null &
     sleep 4
-    win=$(xdotool search --name "Wine desktop" | head -n 1 || true)
-    if [ -n "$win" ]; then import -window "$win" "$4"; else import -window root "$4"; fi
-    WINEPREFIX="$5" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    local win
+    win="$(wine_desktop_window)"
+    if [ -n "$win" ]; then import -window "$win" "$out"; else import -window root "$out"; fi
+    wine_stop "$config"
     wait || true
-' shot "$run" "$program" "$line" "$out" "$top/build/wine/$config" 2>/dev/null
+}
+wine_with_display shoot 2>/dev/null
 echo "$out"

@@ -7,8 +7,10 @@
 # options dialog, the two menus and labelsmith under docs/dialogs/en/.
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/wine-env.sh"
+top="$wine_top"
 build="$1"
+wine_use_build "$build"
 mkdir -p "$top/docs"
 for config in 240x320@96 320x240@96 480x640@192 640x480@192; do
     screen="${config%@*}" dpi="${config#*@}"
@@ -36,7 +38,7 @@ for config in 240x320@96 320x240@96; do
     MOONLEAF_SCREEN="$config" "$top/scripts/wine-run.sh" reg add \
         'HKLM\Software\Microsoft\Today\Items\Moonleaf\customdate3' \
         /v cday3name /t REG_SZ /d "誕生日" /f >/dev/null 2>&1
-    WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    wine_stop "$config"
 done
 work="$(mktemp -d)"
 # The pictures in English change the prefixes' uilang; they get the Japanese texts of a first
