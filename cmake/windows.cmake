@@ -154,3 +154,17 @@ add_executable(moonleaf_wine_bench tests/bench/wine_bench.cpp tests/bench/alloca
     tests/wine/wine_support.cpp resources/moonleaf.rc)
 target_link_libraries(moonleaf_wine_bench PRIVATE moonleaf_shell)
 add_dependencies(moonleaf_wine_bench moonleaf_icons)
+
+# The device's lines (UNDER_CE): every Win32 source of the item and of labelsmith compiled once
+# more as the device build sees it, against the desktop headers, our declarations of the
+# Windows Mobile shell in platform/, and platform/wince_device.h for what the device declares
+# otherwise; warnings are errors here too. Objects only, unoptimised: nothing is linked or run.
+if(MOONLEAF_WINE_ARCH STREQUAL win32)
+    add_library(moonleaf_device_check OBJECT ${SHELL_SOURCES} item/dllmain_win32.cpp
+        ${LABELSMITH_SOURCES} platform/wm_shell_win32.cpp)
+    target_include_directories(moonleaf_device_check PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(moonleaf_device_check PRIVATE
+        UNDER_CE _WIN32_WCE=0x501 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+    target_compile_options(moonleaf_device_check PRIVATE
+        -O0 -include ${CMAKE_SOURCE_DIR}/platform/wince_device.h)
+endif()
