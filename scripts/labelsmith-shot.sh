@@ -23,12 +23,13 @@ program='C:\Program Files\Moonleaf\labelsmith.exe'
 shoot() {
     # shellcheck disable=SC2086 # the command line is one word or none
     "$run" "$program" $line 2>/dev/null &
+    local program_pid=$!
     sleep 4
     local win
     win="$(wine_desktop_window)"
     if [ -n "$win" ]; then import -window "$win" "$out"; else import -window root "$out"; fi
     wine_stop "$config"
-    wait || true
+    wait "$program_pid" || true
 }
 wine_with_display shoot 2>/dev/null
 echo "$out"
