@@ -102,6 +102,19 @@ else()
         ScreenPaint.TextIsDrawnTransparentlyOverTheHostsBackground
         DialogTest.OkStoresWhatTheControlsShow
         LabelsmithFromTheItem.TheItemsCommandStartsItWithTheLaunchCode)
+    # A renamed test would leave the set silently smaller: each must still be defined.
+    set(wine_test_text "")
+    foreach(source ${WINE_TEST_SOURCES})
+        file(READ ${source} text)
+        string(APPEND wine_test_text "${text}")
+    endforeach()
+    foreach(test ${MOONLEAF_SMOKE_TESTS})
+        string(REPLACE "." ", " declared "${test}")
+        string(FIND "${wine_test_text}" "(${declared})" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "the 64-bit smoke set names ${test}, which no Wine test defines")
+        endif()
+    endforeach()
     list(JOIN MOONLEAF_SMOKE_TESTS ":" smoke_filter)
     gtest_discover_tests(moonleaf_wine_tests
         TEST_PREFIX "${MOONLEAF_DEFAULT_SCREEN}/" TEST_FILTER "${smoke_filter}"

@@ -18,6 +18,6 @@ in_display() {
     for prefix in "$WINE_ROOT"/*@*; do
         [ -f "$prefix/.moonleaf-ready" ] && wine_warm "${prefix##*/}"
     done
-    ctest "$@"
+    ctest --no-tests=error "$@"
 }
 wine_with_display in_display --output-on-failure -j "$jobs" "$@" 2> >(grep -v '^X connection to' >&2)
