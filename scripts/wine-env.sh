@@ -93,9 +93,13 @@ wine_with_display() {
         return 1
     fi
     rm -f "$fifo"
+    # However this script ends (Ctrl+C included, which background programs do not see), its X
+    # server ends with it.
+    (while kill -0 $$ 2>/dev/null; do sleep 1; done; kill "$xvfb" 2>/dev/null) &
+    local watch=$!
     status=0
     DISPLAY=":$display" "$@" || status=$?
-    kill "$xvfb" 2>/dev/null || true
+    kill "$watch" "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     return "$status"
 }
