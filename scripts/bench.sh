@@ -6,6 +6,7 @@
 # minutes, so that a dialog that would not close cannot hang it).
 # usage: bench.sh BENCH_BUILD_DIR WIN_BUILD_DIR
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 top="$wine_top"
 bench="$(cd "$1" && pwd)" win="$(cd "$2" && pwd)"

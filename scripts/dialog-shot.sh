@@ -4,6 +4,7 @@
 # usage: dialog-shot.sh BUILD_DIR SCREEN_CONFIG COMMAND OUTPUT.png   (for example 240x320@96)
 # The item must have been installed into the screen's prefix (scripts/install-item.sh).
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 build="$1" config="$2" command="$3" out="$4"
 wine_use_build "$build"
@@ -16,7 +17,7 @@ shoot() {
     local host=$!
     sleep 5
     local win
-    win="$(wine_desktop_window)"
+    win="$(wine_desktop_window 30)"
     if [ -n "$win" ]; then import -window "$win" "$out"; else import -window root "$out"; fi
     wait "$host" || true
 }

@@ -7,6 +7,7 @@
 # not hold them yet, so that a user's own options and files are never overwritten.
 # usage: install-item.sh BUILD_DIR SCREEN_CONFIG   (SCREEN_CONFIG: [FOLDER/]WIDTHxHEIGHT@DPI)
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 top="$wine_top"
 build="$1"

@@ -5,6 +5,7 @@
 # (for example build/win 240x320@96 docs/labelsmith-240x320.png 57; no command line shows the
 # error screen)
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 build="$1" config="$2" out="$3" line="${4:-}"
 wine_use_build "$build"
@@ -26,7 +27,7 @@ shoot() {
     local program_pid=$!
     sleep 4
     local win
-    win="$(wine_desktop_window)"
+    win="$(wine_desktop_window 30)"
     if [ -n "$win" ]; then import -window "$win" "$out"; else import -window root "$out"; fi
     wine_stop "$config"
     wait "$program_pid" || true

@@ -6,6 +6,7 @@
 # usage: menu-shot.sh BUILD_DIR SCREEN_CONFIG TAPMENU.png DAYMENU.png ICON_X,Y DAY_X,Y
 # (points on the screen, for example build/win 240x320@96 tap.png day.png 8,34 48,89)
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 top="$wine_top"
 build="$1" config="$2" tapshot="$3" dayshot="$4" icon="$5" day="$6"
@@ -31,7 +32,7 @@ shoot() {
     local host=$!
     sleep 5
     local win
-    win="$(wine_desktop_window)"
+    win="$(wine_desktop_window 30)"
     # The TapMenu: a tap on the icon square.
     xdotool mousemove --window "$win" "${icon%,*}" "${icon#*,}" click 1
     sleep 1

@@ -4,6 +4,7 @@
 # With a display the host opens in a window until it is closed; without one it runs in an X
 # server of its own, and a screenshot is written to build/shots/ and its path printed.
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 build="$1" screen="$2" dpi="$3" text="$4"
 case "$screen" in 240x320|320x240|480x640|640x480) ;; *) echo "run: SCREEN must be 240x320, 320x240, 480x640 or 640x480" >&2; exit 2 ;; esac
@@ -32,7 +33,7 @@ shoot() {
     local host_pid=$!
     sleep 5
     local win
-    win="$(wine_desktop_window)"
+    win="$(wine_desktop_window 30)"
     if [ -n "$win" ]; then import -window "$win" "$shot"; else import -window root "$shot"; fi
     wait "$host_pid"
 }

@@ -5,6 +5,7 @@
 # usage: set-uilang.sh SCREEN_CONFIG VALUE   (for example 240x320@96 1; the prefix of the width
 # that MOONLEAF_WINE_ARCH names, scripts/wine-env.sh)
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 export MOONLEAF_SCREEN="$1"
 value="$2"

@@ -7,6 +7,7 @@
 # options dialog, the two menus and labelsmith under docs/dialogs/en/.
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 top="$wine_top"
 build="$1"

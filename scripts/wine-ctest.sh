@@ -4,6 +4,7 @@
 # own prefix; their Wine servers are started afresh for this display and ended afterwards.
 # usage: wine-ctest.sh BUILD_DIR JOBS [ctest arguments]
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 build="$1" jobs="$2"
 shift 2

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The one place that says how this project starts Wine programs: which loader, which prefixes,
 # which Wine server and which X display. Sourced by every script that runs Wine (never run).
 #

@@ -6,6 +6,7 @@
 # width, or left half made, is made afresh.
 # usage: wine-prefix.sh CONFIG...
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 mkdir -p "$WINE_ROOT"
 

@@ -4,6 +4,7 @@
 # MOONLEAF_SCREEN picks the prefix (for example 480x640@192; 480x640@192 when unset); the
 # prefix must have been made by scripts/wine-prefix.sh. The program's exit code is passed on.
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 screen="${MOONLEAF_SCREEN:-480x640@192}"
 if ! wine_prefix_ready "$screen"; then

@@ -5,6 +5,7 @@
 # install keeps the holiday files a user has written.
 # usage: fresh_install_test.sh BUILD_DIR
 set -euo pipefail
+# shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/../../scripts/wine-env.sh"
 top="$wine_top"
 build="$1"
