@@ -266,8 +266,9 @@ HWND tapForDialog(HWND window, int x, int y) {
 
 // Taps a point of the main window and tells whether a rename dialog opened. The about command
 // posted behind the tap shows when the window has handled the tap (it takes its messages in
-// order, and a dialog that the tap opened would stand before the about box), so no time is
-// guessed; the about box is closed again.
+// order, and a dialog that the tap opened is created before the about box), so no time is
+// guessed; the about box is closed again. Such a rename dialog has not shown yet: a modal dialog
+// shows once its queue is empty, and the about command was still in it.
 bool tapOpensDialog(HWND window, int x, int y) {
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
@@ -277,7 +278,7 @@ bool tapOpensDialog(HWND window, int x, int y) {
         ADD_FAILURE() << "the about box after the tap did not open";
         return false;
     }
-    const bool opened = findDialog(kRenameCaption) != nullptr;
+    const bool opened = FindWindowW(L"#32770", kRenameCaption) != nullptr;
     PostMessageW(about, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(waitFor([&] { return !IsWindow(about); }, kPatienceMs));
     return opened;
