@@ -92,7 +92,8 @@ shots: win
 	@scripts/shots.sh $(WIN)
 
 # The shipped holiday files, remade from the current-law tables for every year they know: Japan
-# 2000-2099, the United States 2000-2100. A file is replaced only when the tool succeeds.
+# 2000-2099, the United States 2000-2100. A file is replaced only when the tool succeeds. Beside
+# them, the German holidays imported from a calendar in the form calendar services publish.
 make_fete = $(NATIVE)/moonleaf-tool make-fete --country $(1) $(2) $(3) \
 	> resources/holidays/fete-$(1).txt.new \
 	&& mv resources/holidays/fete-$(1).txt.new resources/holidays/fete-$(1).txt \
@@ -101,6 +102,8 @@ make_fete = $(NATIVE)/moonleaf-tool make-fete --country $(1) $(2) $(3) \
 holiday-files: native
 	@$(call make_fete,jp,2000,2099)
 	@$(call make_fete,us,2000,2100)
+	@$(NATIVE)/moonleaf-tool import-ics --out resources/calendars/feiertage-deutschland.txt \
+		resources/calendars/feiertage-deutschland.ics
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

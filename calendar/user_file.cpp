@@ -87,14 +87,29 @@ void decodeUtf8(std::string_view bytes, DecodedFile& file) {
     }
 }
 
-void decodeUtf16Le(std::string_view bytes, DecodedFile& file) {
+// lowFirst: the low byte of each unit comes first (UTF-16LE).
+void decodeUtf16(std::string_view bytes, bool lowFirst, DecodedFile& file) {
     const std::size_t units = bytes.size() / 2; // an odd last byte is dropped
     file.text.reserve(units);
     for (std::size_t u = 0; u < units; ++u) {
-        const auto low = static_cast<uint8_t>(bytes[2 * u]);
-        const auto high = static_cast<uint8_t>(bytes[2 * u + 1]);
-        file.text.push_back(static_cast<char16_t>(low | (high << 8)));
+        const auto first = static_cast<uint8_t>(bytes[2 * u]);
+        const auto second = static_cast<uint8_t>(bytes[2 * u + 1]);
+        const unsigned unit = lowFirst ? first | (second << 8) : (first << 8) | second;
+        file.text.push_back(static_cast<char16_t>(unit));
     }
+}
+
+// A zero byte in more than half of the even or of the odd places: text of UTF-16 units, whose
+// high bytes are zero for the ASCII letters, digits and separators. A UTF-8 text has no zero
+// bytes at all.
+bool looksLikeUtf16(std::string_view bytes) {
+    std::size_t zeros[2] = {0, 0};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        zeros[i % 2] += bytes[i] == '\0' ? 1 : 0;
+    }
+    const std::size_t places[2] = {(bytes.size() + 1) / 2, bytes.size() / 2};
+    return (places[0] > 0 && zeros[0] * 2 > places[0]) ||
+           (places[1] > 0 && zeros[1] * 2 > places[1]);
 }
 
 void dropCarriageReturnsBeforeLineFeeds(std::u16string& text) {
@@ -118,6 +133,8 @@ const char* fileEncodingName(FileEncoding encoding) {
         return "UTF-8 with signature";
     case FileEncoding::Utf16Le:
         return "UTF-16LE with byte-order mark";
+    case FileEncoding::Utf16Be:
+        return "UTF-16BE with byte-order mark";
     }
     return "UTF-8";
 }
@@ -141,12 +158,17 @@ DecodedFile decodeUserFile(std::string_view bytes) {
     if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF &&
         static_cast<uint8_t>(bytes[1]) == 0xFE) {
         file.encoding = FileEncoding::Utf16Le;
-        decodeUtf16Le(bytes.substr(2), file);
+        decodeUtf16(bytes.substr(2), true, file);
+    } else if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFE &&
+               static_cast<uint8_t>(bytes[1]) == 0xFF) {
+        file.encoding = FileEncoding::Utf16Be;
+        decodeUtf16(bytes.substr(2), false, file);
     } else if (bytes.size() >= 3 && static_cast<uint8_t>(bytes[0]) == 0xEF &&
                static_cast<uint8_t>(bytes[1]) == 0xBB && static_cast<uint8_t>(bytes[2]) == 0xBF) {
         file.encoding = FileEncoding::Utf8Signature;
         decodeUtf8(bytes.substr(3), file);
     } else {
+        file.looksLikeUtf16 = looksLikeUtf16(bytes);
         decodeUtf8(bytes, file);
     }
     dropCarriageReturnsBeforeLineFeeds(file.text);

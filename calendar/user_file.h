@@ -28,6 +28,7 @@ enum class FileEncoding {
     Utf8,          // no signature
     Utf8Signature, // UTF-8 that starts with the signature EF BB BF
     Utf16Le,       // starts with the byte-order mark FF FE
+    Utf16Be,       // starts with the byte-order mark FE FF
 };
 
 const char* fileEncodingName(FileEncoding encoding);
@@ -39,9 +40,13 @@ struct DecodedFile {
     // Lines (1-based) that held bytes that are not UTF-8, each once, in order; they read as
     // U+FFFD, one for every maximal invalid part.
     std::vector<int32_t> invalidLines;
+    // Read as UTF-8, but a zero byte stands in most of the odd or most of the even places, as
+    // in UTF-16 saved without its byte-order mark; such a file is still read as UTF-8.
+    bool looksLikeUtf16 = false;
 };
 
-// The bytes as text: UTF-16LE after its byte-order mark, otherwise UTF-8 with a leading
-// signature skipped; the mark or signature is not part of the text. An odd last byte of a UTF-16
-// file is dropped. A carriage return directly before a line feed is dropped, as text mode does.
+// The bytes as text: UTF-16LE or UTF-16BE after its byte-order mark (FF FE or FE FF), otherwise
+// UTF-8 with a leading signature skipped; the mark or signature is not part of the text. An odd
+// last byte of a UTF-16 file is dropped. A carriage return directly before a line feed is dropped,
+// as text mode does.
 DecodedFile decodeUserFile(std::string_view bytes);

@@ -6,4 +6,7 @@ target_include_directories(moonleaf_core PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
 add_executable(moonleaf-tool ${TOOL_SOURCES})
-target_link_libraries(moonleaf-tool PRIVATE moonleaf_core)
+# The iCalendar commands stand on libical; the item's core does not.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
+target_link_libraries(moonleaf-tool PRIVATE moonleaf_core PkgConfig::LIBICAL)

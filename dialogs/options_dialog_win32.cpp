@@ -53,7 +53,9 @@ HBRUSH makeSwatchBrush(COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     if (brush != nullptr) {
         ++g_swatchBrushes.created;
-        g_swatchBrushes.made.push_back(brush);
+        if (g_swatchBrushes.made != nullptr) {
+            g_swatchBrushes.made(brush);
+        }
     }
     return brush;
 }

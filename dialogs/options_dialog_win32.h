@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <vector>
-
 // Runs the dialog of the command modally, owned by the item window, with the template for the
 // screen size at this moment, from the library's own dialog resources. False when the command
 // has no dialog or its template cannot be found or loaded: then nothing opens.
@@ -16,11 +14,12 @@ bool openOptionsDialog(HINSTANCE library, HWND owner, UINT command);
 // The dialog is repainted either way.
 void pickColour(HWND dialog, int target, int category);
 
-// Every swatch brush the dialogs make is counted when it is made and when it is deleted; the
-// handles made are kept to show that each one is gone.
+// Every swatch brush the dialogs make is counted when it is made and when it is deleted. The
+// library keeps no handles: whoever wants to see each one gone sets `made`, which is told every
+// handle as it is made (none is set in use).
 struct SwatchBrushLedger {
     long created = 0;
     long deleted = 0;
-    std::vector<HGDIOBJ> made;
+    void (*made)(HGDIOBJ brush) = nullptr;
 };
 extern SwatchBrushLedger g_swatchBrushes;

@@ -40,10 +40,10 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
 }
 
 int customItemHeight(const ItemLayout& layout, int32_t heightvalue) {
-    // The icon square that opens the menu stays inside the item, so a height that would hide it
-    // can always be undone from the item itself.
-    const int lowest = std::min(layout.iconY + layout.iconSize, kMaximumItemHeight);
-    return std::clamp<int32_t>(heightvalue, lowest, kMaximumItemHeight);
+    // The icon square that opens the menu is tested at the item's top left wherever the calendar
+    // stands, so a height of its side keeps it inside the item: a height that would hide it can
+    // always be undone from the item itself.
+    return std::clamp<int32_t>(heightvalue, layout.iconSize, kMaximumItemHeight);
 }
 
 bool answerRefreshQuery(ItemState& item, const Settings& settings, uint32_t* cyp,

@@ -30,8 +30,9 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
 // The highest item height the item reports.
 constexpr int kMaximumItemHeight = 3000;
 
-// The height reported for heighttype 2: heightvalue, kept from the bottom of the icon row (icon y
-// plus the icon size) to kMaximumItemHeight. The stored value stays as the user wrote it.
+// The height reported for heighttype 2: heightvalue, kept from the side of the menu's icon square
+// (the icon size of the screen) to kMaximumItemHeight, wherever the calendar stands. The stored
+// value stays as the user wrote it.
 int customItemHeight(const ItemLayout& layout, int32_t heightvalue);
 
 // The host's periodic refresh query. cyp is the host's list-item height, or null when the host

@@ -87,13 +87,6 @@ void addIcon(PaintPlan& plan, PlanIcon icon, int32_t x, int32_t y) {
     record.y = y;
 }
 
-// A stored position as placement uses it: kept within a million pixels either way, so that no
-// position derived from it overflows; a calendar placed off the screen is still drawn off it.
-constexpr int32_t kPlacementLimit = 1 << 20;
-int32_t placedPosition(int32_t stored) {
-    return std::clamp(stored, -kPlacementLimit, kPlacementLimit);
-}
-
 bool usesFirstShapeVariant(const Settings& settings, bool rounded) {
     int s = effectiveFontSize(settings);
     if (!settings.realvga) {
@@ -398,6 +391,10 @@ void planDays(PaintPlan& plan, const ItemState& item, const Settings& settings,
 }
 
 } // namespace
+
+int32_t placedPosition(int32_t stored) {
+    return std::clamp(stored, -kPlacementLimit, kPlacementLimit);
+}
 
 int32_t paintFontHeight(int32_t dpiY, int32_t fontSize) {
     return -static_cast<int32_t>(

@@ -80,6 +80,12 @@ struct PaintInputs {
 // -floor(dpiY x s / 72 + 0.5).
 int32_t paintFontHeight(int32_t dpiY, int32_t fontSize);
 
+// A stored position (caledispxv .. caledispyh) as placement uses it: kept within a million pixels
+// either way, so that no position derived from it overflows; a calendar placed off the screen is
+// still drawn off it.
+constexpr int32_t kPlacementLimit = 1 << 20;
+int32_t placedPosition(int32_t stored);
+
 // darkText: red, green and blue of the Today text colour each below 125.
 bool isDarkText(uint32_t todayTextColour);
 

@@ -6,9 +6,10 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "texts are UTF-16 on this pla
 
 namespace {
 
-// Top-left aligned, broken only at line breaks of the text, clipped to the rectangle.
+// Top-left aligned, broken only at line breaks of the text, clipped to the rectangle; an
+// ampersand in a name is shown as written.
 void drawText(HDC dc, const char16_t* text, RECT& area) {
-    DrawTextW(dc, reinterpret_cast<const wchar_t*>(text), -1, &area, 0);
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(text), -1, &area, DT_NOPREFIX);
 }
 
 } // namespace

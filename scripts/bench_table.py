@@ -14,6 +14,11 @@ import time
 
 RUNS = 10
 
+# The rules' own figure for a paint: per displayed month six key opens with a read and six with
+# a write, so 36 key opens for three months.
+RULE_KEY_OPENS_THREE_MONTHS = 36
+REGISTRY_KINDS = ("creates", "opens", "queries", "sets", "deletes", "enumerations", "closes")
+
 # Debian's python3-holidays (0.10.1) knows the Japanese holidays of 1949 to 2099 only and refuses
 # any other year, so the listing it makes covers those years, while moonleaf-tool lists all of
 # 1900 to 2100: the ratio understates the tool's lead.
@@ -87,7 +92,9 @@ def show_counters(counters):
 
 def main():
     native, context = read_native(sys.argv[1])
-    wine = read_wine(sys.argv[2])
+    wine_all = read_wine(sys.argv[2])
+    counted = [r for r in wine_all if r[1].startswith("registry_ops/")]
+    wine = [r for r in wine_all if not r[1].startswith("registry_ops/")]
     tool = sys.argv[3]
 
     tool_command = [tool, "holidays", "--country", "jp", "1900", "2100"]
@@ -119,6 +126,21 @@ def main():
                                                          show_counters(counters)))
     print("(time: wall-clock per iteration; process rows: median of %d runs, output to /dev/null)"
           % RUNS)
+
+    if counted:
+        print()
+        heading = "registry calls under Wine (counted)"
+        name_width = max([len(heading)] + [len(r[1]) - len("registry_ops/") for r in counted])
+        row("%-*s  %s  %9s" % (name_width, heading,
+                               "  ".join("%12s" % k for k in REGISTRY_KINDS), "key opens"))
+        print("-" * (name_width + 14 * len(REGISTRY_KINDS) + 11))
+        for r in counted:
+            counters = r[5]
+            row("%-*s  %s  %9d" % (name_width, r[1][len("registry_ops/"):],
+                                   "  ".join("%12d" % counters.get(k, 0) for k in REGISTRY_KINDS),
+                                   counters.get("creates", 0) + counters.get("opens", 0)))
+        print("(key opens: creates and opens; the rules' figure for a three-month paint is %d)"
+              % RULE_KEY_OPENS_THREE_MONTHS)
 
     def find(where, prefix):
         for r in rows:

@@ -14,6 +14,7 @@ packages=(
     wine32:i386 wine64 xvfb xauth xdotool imagemagick
     googletest libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
+    libical-dev pkg-config python3-icalendar
 )
 [ $# -gt 0 ] && packages=("$@")
 

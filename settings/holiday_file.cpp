@@ -1,6 +1,7 @@
 #include "settings/holiday_file.h"
 
 #include "calendar/user_file.h"
+#include "calendar/white_space.h"
 #include "settings/value_table.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@ namespace {
 
 constexpr int32_t kFirstYear = 1900;
 constexpr int32_t kLastYear = 2200;
-
-bool isWhiteSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
 
 bool isSeparator(char16_t c) {
     return c == u'/' || c == u'-' || c == u'.' || c == u' ';
@@ -227,7 +224,7 @@ void scanHolidayText(std::u16string_view text, HolidayWordVisitor visit, void* c
     };
     HolidayWord word;
     while (pos < text.size()) {
-        if (isWhiteSpace(text[pos])) {
+        if (isRuntimeWhiteSpace(text[pos])) {
             step();
             continue;
         }
@@ -235,7 +232,7 @@ void scanHolidayText(std::u16string_view text, HolidayWordVisitor visit, void* c
         word.line = line;
         word.column = column;
         int length = 0;
-        while (pos < text.size() && !isWhiteSpace(text[pos])) {
+        while (pos < text.size() && !isRuntimeWhiteSpace(text[pos])) {
             if (length < kHolidayWordCapacity - 1) {
                 word.text[length++] = text[pos];
             } else {

@@ -53,8 +53,9 @@ void parseHolidayWord(HolidayWord& word, int32_t& format);
 
 using HolidayWordVisitor = void (*)(void* context, const HolidayWord& word);
 
-// Every word of a holiday file's text in order, parsed, starting in format 1. White space is
-// space, tab, line feed, vertical tab, form feed and carriage return.
+// Every word of a holiday file's text in order, parsed, starting in format 1. A word ends at the
+// runtime's white space (isRuntimeWhiteSpace): the ASCII blanks and the Unicode spaces, the
+// full-width space among them.
 void scanHolidayText(std::u16string_view text, HolidayWordVisitor visit, void* context);
 
 struct HolidayDate {

@@ -256,9 +256,24 @@ std::string parseValue(std::string_view line, RegFileValue& value) {
     return "unknown value form (text, dword:, hex: or hex(type): expected)";
 }
 
+// Is path the key base or one of its subkeys? Compared without regard to ASCII case, as the
+// registry compares names.
+bool isAtOrBelow(std::u16string_view path, std::u16string_view base) {
+    auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; };
+    if (path.size() < base.size() || (path.size() > base.size() && path[base.size()] != u'\\')) {
+        return false;
+    }
+    for (size_t i = 0; i < base.size(); ++i) {
+        if (fold(path[i]) != fold(base[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-RegFile parseRegFile(std::string_view raw) {
+RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
     RegFile file;
     std::vector<int> numbers;
     std::vector<std::string> lines = logicalLines(asUtf8(raw), numbers);
@@ -278,6 +293,7 @@ RegFile parseRegFile(std::string_view raw) {
         (lines[index] != "Windows Registry Editor Version 5.00" && lines[index] != "REGEDIT4")) {
         return fail(index, "not a registry file (no editor header)");
     }
+    bool passingOver = false; // the values of a key that onlyBelow leaves out
     for (++index; index < lines.size(); ++index) {
         std::string_view line = lines[index];
         size_t skip = line.find_first_not_of(" \t");
@@ -290,6 +306,15 @@ RegFile parseRegFile(std::string_view raw) {
                 return fail(index, "a key line must end with ']'");
             }
             std::string_view path = line.substr(1, line.size() - 2);
+            if (!onlyBelow.empty()) {
+                std::u16string below;
+                passingOver = path.substr(0, kHivePrefix.size()) != kHivePrefix ||
+                              !appendUtf16(path.substr(kHivePrefix.size()), below) ||
+                              !isAtOrBelow(below, onlyBelow);
+                if (passingOver) {
+                    continue;
+                }
+            }
             if (path.substr(0, 1) == "-") {
                 return fail(index, "deleting keys is not supported");
             }
@@ -302,6 +327,9 @@ RegFile parseRegFile(std::string_view raw) {
                 return fail(index, "the key name is not UTF-8");
             }
             file.keys.push_back(std::move(key));
+            continue;
+        }
+        if (passingOver) {
             continue;
         }
         if (file.keys.empty()) {

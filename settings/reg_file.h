@@ -26,8 +26,11 @@ struct RegFile {
     std::vector<RegFileKey> keys;
 };
 
-// Reads UTF-8 text (with or without a byte-order mark) or UTF-16LE text with its mark.
-RegFile parseRegFile(std::string_view text);
+// Reads UTF-8 text (with or without a byte-order mark) or UTF-16LE text with its mark. With
+// onlyBelow, a path below HKEY_LOCAL_MACHINE, only that key and its subkeys are read: every other
+// key (of any hive, deleted or not) is passed over with its values, as an export of a whole
+// device holds them.
+RegFile parseRegFile(std::string_view text, std::u16string_view onlyBelow = {});
 
 // Creates every key of the file and writes its values through the registry layer. False when a
 // key cannot be had.

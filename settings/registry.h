@@ -43,3 +43,19 @@ RegStatus regDeleteKey(const char16_t* path);
 // into name (capacity characters with the null). NotFound past the last subkey; MoreData, with
 // an empty name, when the name does not fit.
 RegStatus regEnumSubkey(RegKey key, uint32_t index, char16_t* name, uint32_t capacity);
+
+// Every call this layer makes into the registry, counted by kind whatever its answer (a close of
+// no key makes no call and counts nothing). On the device each one is a call into the system, so
+// these counts, not times measured here, are what a paint or a refresh query costs there.
+struct RegistryOperationCounts {
+    uint64_t creates = 0; // create-or-open
+    uint64_t opens = 0;
+    uint64_t closes = 0;
+    uint64_t queries = 0; // size queries and data reads alike
+    uint64_t sets = 0;
+    uint64_t deletes = 0; // values and keys
+    uint64_t enumerations = 0;
+    friend bool operator==(const RegistryOperationCounts&,
+                           const RegistryOperationCounts&) = default;
+};
+extern RegistryOperationCounts g_registryOperations;

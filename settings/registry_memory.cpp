@@ -99,7 +99,10 @@ RegStatus openHandle(const std::u16string& folded, RegKey& key) {
 
 } // namespace
 
+RegistryOperationCounts g_registryOperations;
+
 RegStatus regCreateKey(const char16_t* path, RegKey& key) {
+    ++g_registryOperations.creates;
     key.handle = 0;
     auto& r = registry();
     if (r.failOpens || path == nullptr) {
@@ -126,6 +129,7 @@ RegStatus regCreateKey(const char16_t* path, RegKey& key) {
 }
 
 RegStatus regOpenKey(const char16_t* path, RegKey& key) {
+    ++g_registryOperations.opens;
     key.handle = 0;
     auto& r = registry();
     if (r.failOpens || path == nullptr) {
@@ -139,12 +143,16 @@ RegStatus regOpenKey(const char16_t* path, RegKey& key) {
 }
 
 void regCloseKey(RegKey& key) {
+    if (key.handle != 0) {
+        ++g_registryOperations.closes;
+    }
     registry().open.erase(key.handle);
     key.handle = 0;
 }
 
 RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data,
                         uint32_t* size) {
+    ++g_registryOperations.queries;
     MemoryKey* k = findKey(key.handle);
     if (k == nullptr) {
         return RegStatus::Failed;
@@ -180,6 +188,7 @@ RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* 
 
 RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data,
                       uint32_t size) {
+    ++g_registryOperations.sets;
     MemoryKey* k = findKey(key.handle);
     if (k == nullptr || (data == nullptr && size > 0)) {
         return RegStatus::Failed;
@@ -200,6 +209,7 @@ RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const voi
 }
 
 RegStatus regDeleteValue(RegKey key, const char16_t* name) {
+    ++g_registryOperations.deletes;
     MemoryKey* k = findKey(key.handle);
     if (k == nullptr) {
         return RegStatus::Failed;
@@ -213,6 +223,7 @@ RegStatus regDeleteValue(RegKey key, const char16_t* name) {
 }
 
 RegStatus regDeleteKey(const char16_t* path) {
+    ++g_registryOperations.deletes;
     auto& r = registry();
     if (path == nullptr) {
         return RegStatus::Failed;
@@ -233,6 +244,7 @@ RegStatus regDeleteKey(const char16_t* path) {
 }
 
 RegStatus regEnumSubkey(RegKey key, uint32_t index, char16_t* name, uint32_t capacity) {
+    ++g_registryOperations.enumerations;
     auto& r = registry();
     const auto open = r.open.find(key.handle);
     if (open == r.open.end() || capacity == 0) {

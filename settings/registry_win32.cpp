@@ -31,7 +31,10 @@ RegStatus toStatus(LONG result) {
 
 } // namespace
 
+RegistryOperationCounts g_registryOperations;
+
 RegStatus regCreateKey(const char16_t* path, RegKey& key) {
+    ++g_registryOperations.creates;
     HKEY opened = nullptr;
     DWORD disposition = 0;
     wchar_t noClass[] = L"";
@@ -42,6 +45,7 @@ RegStatus regCreateKey(const char16_t* path, RegKey& key) {
 }
 
 RegStatus regOpenKey(const char16_t* path, RegKey& key) {
+    ++g_registryOperations.opens;
     HKEY opened = nullptr;
     LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, wide(path), 0, KEY_ALL_ACCESS, &opened);
     key.handle = result == ERROR_SUCCESS ? reinterpret_cast<uintptr_t>(opened) : 0;
@@ -50,6 +54,7 @@ RegStatus regOpenKey(const char16_t* path, RegKey& key) {
 
 void regCloseKey(RegKey& key) {
     if (key.handle != 0) {
+        ++g_registryOperations.closes;
         RegCloseKey(toHkey(key));
         key.handle = 0;
     }
@@ -57,6 +62,7 @@ void regCloseKey(RegKey& key) {
 
 RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data,
                         uint32_t* size) {
+    ++g_registryOperations.queries;
     DWORD valueType = 0;
     DWORD bytes = size != nullptr ? *size : 0;
     LONG result = RegQueryValueExW(toHkey(key), wide(name), nullptr, &valueType,
@@ -72,19 +78,23 @@ RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* 
 
 RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data,
                       uint32_t size) {
+    ++g_registryOperations.sets;
     return toStatus(
         RegSetValueExW(toHkey(key), wide(name), 0, type, static_cast<const BYTE*>(data), size));
 }
 
 RegStatus regDeleteValue(RegKey key, const char16_t* name) {
+    ++g_registryOperations.deletes;
     return toStatus(RegDeleteValueW(toHkey(key), wide(name)));
 }
 
 RegStatus regDeleteKey(const char16_t* path) {
+    ++g_registryOperations.deletes;
     return toStatus(RegDeleteKeyW(HKEY_LOCAL_MACHINE, wide(path)));
 }
 
 RegStatus regEnumSubkey(RegKey key, uint32_t index, char16_t* name, uint32_t capacity) {
+    ++g_registryOperations.enumerations;
     if (capacity == 0) {
         return RegStatus::MoreData;
     }

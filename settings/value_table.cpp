@@ -1,5 +1,7 @@
 #include "settings/value_table.h"
 
+#include "calendar/white_space.h"
+
 #include <limits>
 
 namespace {
@@ -105,10 +107,6 @@ void setDigits(ValueText& text, int32_t value) {
     setText(text, digits);
 }
 
-bool isSpace(char16_t c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
 } // namespace
 
 std::span<const SettingValue> settingValuesOf(SettingsGroup group) {
@@ -118,7 +116,7 @@ std::span<const SettingValue> settingValuesOf(SettingsGroup group) {
 
 int32_t decimalValueOfText(const char16_t* text) {
     const char16_t* p = text;
-    while (isSpace(*p)) {
+    while (isRuntimeWhiteSpace(*p)) {
         ++p;
     }
     bool negative = false;

@@ -301,8 +301,9 @@ inline constexpr const char16_t* kCategoryNameValues[kCategoryCount] = {
     u"cday1name", u"cday2name", u"cday3name", u"cday4name", u"cday5name", u"cday6name",
 };
 
-// The platform's wide-string-to-integer conversion: leading white space, an optional sign, the
-// decimal digits up to the first other character; 0 without digits. Saturates at the int32_t range.
+// The platform's wide-string-to-integer conversion: leading white space (the runtime's, as
+// isRuntimeWhiteSpace knows it), an optional sign, the decimal digits up to the first other
+// character; 0 without digits. Saturates at the int32_t range.
 int32_t decimalValueOfText(const char16_t* text);
 
 // Load rule of a text-form row applied to its ValueText (the setting is changed or kept).

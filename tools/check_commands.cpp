@@ -28,8 +28,8 @@ constexpr CheckCommand kCheckFete = {
     "Reads a holiday file (fete1.txt, fete2.txt or fete3.txt) as the item does and prints,\n"
     "word by word, what the item makes of it: 'line:column word -> added YYYY-MM-DD',\n"
     "'already listed', 'format is now N', or 'ignored: ' and the reason; then the dates\n"
-    "the file yields. Files are read as UTF-16LE when they start with its byte-order mark,\n"
-    "otherwise as UTF-8.\n"
+    "the file yields. Files are read as UTF-16 when they start with its byte-order mark\n"
+    "(little- or big-endian), otherwise as UTF-8.\n"
     "\n"
     "options:\n"
     "  --dates     print only the resulting dates, one YYYY-MM-DD per line, sorted\n"
@@ -42,8 +42,8 @@ constexpr CheckCommand kCheckLang = {
     "\n"
     "Reads a language file (lang.txt) as the item does and prints what each line does\n"
     "('sets Month03', 'comment', 'ignored: ' and the reason), then the resulting texts.\n"
-    "Files are read as UTF-16LE when they start with its byte-order mark, otherwise as\n"
-    "UTF-8.\n"
+    "Files are read as UTF-16 when they start with its byte-order mark (little- or\n"
+    "big-endian), otherwise as UTF-8.\n"
     "\n"
     "options:\n"
     "  --texts     print only the resulting texts as key=value, UTF-8, one per line:\n"
@@ -160,15 +160,30 @@ const char* baseName(const char* path) {
     return slash != nullptr ? slash + 1 : path;
 }
 
+constexpr const char* kUtf16WithoutMark =
+    "looks like UTF-16 without a byte-order mark; save it with one";
+
 // How the file was read: its encoding, a cut at the size limit and the lines that are not UTF-8.
-void printReading(const char* path, const DecodedFile& file) {
-    std::printf("%s: read as %s\n", baseName(path), fileEncodingName(file.encoding));
+// With only the results asked for, the output stays the results alone and a file that looks
+// like UTF-16 is told on the error stream.
+void reportReading(const CheckCommand& command, const CheckLine& line, const DecodedFile& file) {
+    if (line.only) {
+        if (file.looksLikeUtf16) {
+            std::fprintf(stderr, "moonleaf-tool %s: %s %s\n", command.name, line.file,
+                         kUtf16WithoutMark);
+        }
+        return;
+    }
+    std::printf("%s: read as %s\n", baseName(line.file), fileEncodingName(file.encoding));
+    if (file.looksLikeUtf16) {
+        std::printf("%s\n", kUtf16WithoutMark);
+    }
     if (file.cut) {
         std::printf("only the first %zu bytes are read; the rest of the file is not\n",
                     kMaxUserFileBytes);
     }
-    for (int32_t line : file.invalidLines) {
-        std::printf("line %d: bytes that are not UTF-8, read as U+FFFD\n", line);
+    for (int32_t invalid : file.invalidLines) {
+        std::printf("line %d: bytes that are not UTF-8, read as U+FFFD\n", invalid);
     }
 }
 
@@ -351,9 +366,7 @@ int runCheckFeteCommand(int argc, char** argv) {
     const DecodedFile file = decodeUserFile(bytes);
     FeteAccount account;
     account.datesOnly = line.only;
-    if (!line.only) {
-        printReading(line.file, file);
-    }
+    reportReading(kCheckFete, line, file);
     scanHolidayText(file.text, accountWord, &account);
     if (!line.only) {
         std::printf("dates: %zu\n", account.dates.size());
@@ -377,9 +390,7 @@ int runCheckLangCommand(int argc, char** argv) {
     const DecodedFile file = decodeUserFile(bytes);
     LangAccount account;
     account.textsOnly = line.only;
-    if (!line.only) {
-        printReading(line.file, file);
-    }
+    reportReading(kCheckLang, line, file);
     UiTexts texts;
     applyLanguageText(texts, file.text, accountLine, &account);
     if (!line.only) {

@@ -16,6 +16,9 @@ void printUsage(FILE* out) {
         "  make-fete    write a holiday file of the current-law holidays of a range of years\n"
         "  check-fete   show what the item makes of a holiday file, word by word\n"
         "  check-lang   show what the item makes of a language file, line by line\n"
+        "  import-ics   write a holiday file of the all-day events of an iCalendar file\n"
+        "  export-ics   write the custom days of a settings export as an iCalendar file\n"
+        "  show         show what the item makes of a settings export, value by value\n"
         "\n"
         "Run 'moonleaf-tool COMMAND --help' for the arguments of a command.\n",
         out);
@@ -48,6 +51,15 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(command, "check-lang") == 0) {
         return runCheckLangCommand(argc - 1, argv + 1);
+    }
+    if (std::strcmp(command, "import-ics") == 0) {
+        return runImportIcsCommand(argc - 1, argv + 1);
+    }
+    if (std::strcmp(command, "export-ics") == 0) {
+        return runExportIcsCommand(argc - 1, argv + 1);
+    }
+    if (std::strcmp(command, "show") == 0) {
+        return runShowCommand(argc - 1, argv + 1);
     }
     std::fprintf(stderr, "moonleaf-tool: unknown command '%s'\n", command);
     std::fputs("Try 'moonleaf-tool --help'.\n", stderr);

@@ -12,3 +12,6 @@ int runHolidaysCommand(int argc, char** argv);
 int runMakeFeteCommand(int argc, char** argv);
 int runCheckFeteCommand(int argc, char** argv);
 int runCheckLangCommand(int argc, char** argv);
+int runImportIcsCommand(int argc, char** argv);
+int runExportIcsCommand(int argc, char** argv);
+int runShowCommand(int argc, char** argv);

@@ -124,6 +124,10 @@ void paintPlan(benchmark::State& state, int months, int32_t hdcountry) {
         planPaint(plan, b.item, b.settings, b.inputs);
     }
     const double allocations = static_cast<double>(heapAllocations() - before) / kCounted;
+    // The registry calls of one paint with nothing changed, counted at the registry layer.
+    g_registryOperations = RegistryOperationCounts{};
+    planPaint(plan, b.item, b.settings, b.inputs);
+    const RegistryOperationCounts calls = g_registryOperations;
     for (auto _ : state) {
         planPaint(plan, b.item, b.settings, b.inputs);
         benchmark::DoNotOptimize(plan.records.data());
@@ -131,6 +135,10 @@ void paintPlan(benchmark::State& state, int months, int32_t hdcountry) {
     }
     state.counters["records"] = static_cast<double>(plan.records.size());
     state.counters["allocs/paint"] = allocations;
+    state.counters["key_opens/paint"] = static_cast<double>(calls.creates + calls.opens);
+    state.counters["registry_calls/paint"] =
+        static_cast<double>(calls.creates + calls.opens + calls.closes + calls.queries +
+                            calls.sets + calls.deletes + calls.enumerations);
 }
 
 // The plan alone from what the writes left: no registry at all.

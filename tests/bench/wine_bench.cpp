@@ -2,7 +2,8 @@
 // state hosted in a window of its own on the 480 x 640 screen at 192 dots per inch. It times a
 // whole paint of three months against the same GDI calls replayed from a recorded plan (no
 // registry, no plan work), the refresh query through the window message, and the creation with a
-// holiday file of 1,000 words, and counts the heap allocations of a paint after the first.
+// holiday file of 1,000 words, and counts the heap allocations of a paint after the first and the
+// registry calls of a paint and of an idle refresh query.
 //
 // Google Benchmark cannot be built for Windows here, so this is a small timing loop of its own
 // with QueryPerformanceCounter: each benchmark runs a growing number of iterations until they
@@ -17,6 +18,7 @@
 #include "item/painter_win32.h"
 #include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
+#include "settings/registry.h"
 #include "resources/moonleaf_ids.h"
 #include "settings/settings.h"
 #include "tests/wine/wine_support.h"
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -248,6 +251,23 @@ void timeDialog(HWND window, const char* name, uint16_t command) {
     }
 }
 
+// The registry calls of one run of body, counted by kind (not timed): on the device each is a
+// call into the system. Printed as a line of its own kind, with no time.
+void countRegistry(const std::string& name, const std::function<void()>& body) {
+    g_registryOperations = RegistryOperationCounts{};
+    body();
+    const RegistryOperationCounts n = g_registryOperations;
+    const auto number = [](uint64_t value) { return static_cast<double>(value); };
+    std::printf(
+        "registry_ops/%s\t0\t0\t1\t%s,%s,%s,%s,%s,%s,%s\n", name.c_str(),
+        counter("creates", number(n.creates)).c_str(), counter("opens", number(n.opens)).c_str(),
+        counter("queries", number(n.queries)).c_str(), counter("sets", number(n.sets)).c_str(),
+        counter("deletes", number(n.deletes)).c_str(),
+        counter("enumerations", number(n.enumerations)).c_str(),
+        counter("closes", number(n.closes)).c_str());
+    std::fflush(stdout);
+}
+
 // Creation of the item window with hdcountry on a holiday file of `words` words: each time the
 // window is made afresh (the creation steps, the holiday store rebuilt), timed alone; destroying
 // it is not timed.
@@ -318,6 +338,12 @@ int main() {
                              std::to_string(GetSystemMetrics(SM_CYSCREEN));
     const std::string records = counter("records", static_cast<double>(g_recorded.records.size()));
     const double itemAllocations = allocationsPerPaint([&] { paintNow(window); }, 100);
+    // What one paint and one idle refresh query ask of the registry, nothing having changed.
+    countRegistry("paint_unchanged/months:3", [&] { paintNow(window); });
+    countRegistry("refresh_query_idle/queries:1", [&] {
+        SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem),
+                     0);
+    });
     const double bareAllocations = allocationsPerPaint([&] { paintNow(bare); }, 100);
     // Side by side, twice each in turn, so that a drift of the machine shows in both.
     for (int round = 0; round < 2; ++round) {

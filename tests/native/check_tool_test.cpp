@@ -2,18 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
-// A fixture file under the test's temporary folder.
+// A fixture file in a folder of this test's own under the temporary folder: the tests run side
+// by side, and several checkouts may run them at once, so no two write the same file.
+std::string fixtureFolders() {
+    return testing::TempDir() + "moonleaf-check-" + std::to_string(::getpid()) + "/";
+}
+
 std::string fixture(const std::string& name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string folder =
+        fixtureFolders() + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
+
+// The fixture folders of this run are removed when it ends.
+class FixtureFolders : public testing::Environment {
+  public:
+    void TearDown() override { std::filesystem::remove_all(fixtureFolders()); }
+};
+testing::Environment* const kFixtureFolders = testing::AddGlobalTestEnvironment(new FixtureFolders);
 
 TEST(ToolCheckFete, AccountsForEveryWord) {
     const std::string path =
@@ -54,6 +72,68 @@ TEST(ToolCheckFete, DatesOnlyInOrderWithTheStoredThirtyFirstOfFebruary) {
     EXPECT_EQ(run.out, "2008-05-03\n2009-02-31\n");
     EXPECT_EQ(runTool({"check-fete", path}).out.substr(0, 46),
               "fete2.txt: read as UTF-16LE with byte-order ma");
+}
+
+TEST(ToolCheckFete, WordsEndAtTheUnicodeSpacesToo) {
+    // 元日, a full-width space, a date; 成人の日 and a no-break space; an ogham space mark, a
+    // narrow no-break space; a zero-width space is no space: its word stays whole.
+    const std::string path = fixture("fete1.txt", "\xE5\x85\x83\xE6\x97\xA5\xE3\x80\x80"
+                                                  "1/1/2009\n"
+                                                  "\xE6\x88\x90\xE4\xBA\xBA\xE3\x81\xAE\xE6\x97\xA5"
+                                                  "\xC2\xA0"
+                                                  "12/1/2009\xE1\x9A\x80"
+                                                  "11/2/2009\xE2\x80\xAF"
+                                                  "x\xE2\x80\x8B"
+                                                  "2/2/2009\n");
+    const ToolRun run = runTool({"check-fete", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "fete1.txt: read as UTF-8\n"
+                       "1:1 \xE5\x85\x83\xE6\x97\xA5 \xE2\x86\x92 ignored: not a date or a format "
+                       "word\n"
+                       "1:4 1/1/2009 \xE2\x86\x92 added 2009-01-01\n"
+                       "2:1 \xE6\x88\x90\xE4\xBA\xBA\xE3\x81\xAE\xE6\x97\xA5 \xE2\x86\x92 "
+                       "ignored: not a date or a format word\n"
+                       "2:6 12/1/2009 \xE2\x86\x92 added 2009-01-12\n"
+                       "2:16 11/2/2009 \xE2\x86\x92 added 2009-02-11\n"
+                       "2:26 x\xE2\x80\x8B"
+                       "2/2/2009 \xE2\x86\x92 ignored: not a date or a format word\n"
+                       "dates: 3\n"
+                       "2009-01-01\n2009-01-12\n2009-02-11\n");
+}
+
+TEST(ToolCheckFiles, UnmarkedUtf16IsReadAsUtf8AndNamed) {
+    // "1/1/2009\n" as UTF-16 in either byte order, saved without its mark.
+    std::string little, big;
+    for (char c : std::string("1/1/2009\n")) {
+        little += {c, '\0'};
+        big += {'\0', c};
+    }
+    const std::string told = "looks like UTF-16 without a byte-order mark; save it with one";
+    for (const std::string& bytes : {little, big}) {
+        const std::string fete = fixture("fete2.txt", bytes);
+        const ToolRun words = runTool({"check-fete", fete});
+        EXPECT_EQ(words.status, 0);
+        EXPECT_EQ(words.out.substr(0, words.out.find('\n', words.out.find('\n') + 1) + 1),
+                  "fete2.txt: read as UTF-8\n" + told + "\n");
+        EXPECT_NE(words.out.find("dates: 0\n"), std::string::npos) << words.out;
+        const ToolRun dates = runTool({"check-fete", "--dates", fete});
+        EXPECT_EQ(dates.out, "");
+        EXPECT_EQ(dates.err, "moonleaf-tool check-fete: " + fete + " " + told + "\n");
+        const std::string lang = fixture("lang.txt", bytes);
+        EXPECT_NE(runTool({"check-lang", lang}).out.find("\n" + told + "\n"), std::string::npos);
+        EXPECT_EQ(runTool({"check-lang", "--texts", lang}).err,
+                  "moonleaf-tool check-lang: " + lang + " " + told + "\n");
+    }
+    // With the mark, big-endian reads as it is.
+    const ToolRun marked = runTool({"check-fete", fixture("fete3.txt", "\xFE\xFF" + big)});
+    EXPECT_EQ(marked.out, "fete3.txt: read as UTF-16BE with byte-order mark\n"
+                          "1:1 1/1/2009 \xE2\x86\x92 added 2009-01-01\n"
+                          "dates: 1\n"
+                          "2009-01-01\n");
+    EXPECT_EQ(marked.err, "");
+    // A UTF-8 file is never taken for UTF-16.
+    EXPECT_EQ(runTool({"check-fete", fixture("fete1.txt", "1/1/2009\n")}).out.find(told),
+              std::string::npos);
 }
 
 TEST(ToolCheckLang, AccountsForEveryLine) {

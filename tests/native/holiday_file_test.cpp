@@ -1,4 +1,5 @@
 #include "calendar/user_file.h"
+#include "calendar/white_space.h"
 #include "settings/custom_holidays.h"
 #include "settings/holiday_file.h"
 #include "settings/registry.h"
@@ -22,6 +23,20 @@ const std::u16string kHolidayKey = std::u16string(kItemKeyPath) + u"\\customholi
 
 Dates datesOf(const std::string& text) {
     return holidayFileDates(text);
+}
+
+// The dates of a text as the scanner reads it, whatever the file's encoding.
+Dates datesOf(const std::u16string& text) {
+    Dates dates;
+    scanHolidayText(
+        text,
+        [](void* context, const HolidayWord& word) {
+            if (word.kind == HolidayWordKind::Date) {
+                static_cast<Dates*>(context)->push_back({word.year, word.month, word.day});
+            }
+        },
+        &dates);
+    return dates;
 }
 
 // Reads back the mask of a month key, or -1 when the key or its value is missing.
@@ -75,10 +90,10 @@ TEST(HolidayFileWords, DatesFormatWordsAndIgnoredWords) {
           {2010, 1, 5},
           {2010, 1, 6},
           {2010, 1, 7}}},
-        // An ideographic space belongs to the word: "1/1/2010　2/1/2010" is one word.
+        // An ideographic space ends a word as a space does: "1/1/2010　2/1/2010" is two.
         {"1/1/2010\xE3\x80\x80"
          "2/1/2010",
-         {{2010, 1, 1}}},
+         {{2010, 1, 1}, {2010, 1, 2}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(datesOf(c.text), c.dates) << c.text;
@@ -159,6 +174,71 @@ TEST(HolidayFileWords, WordsKnowTheirLineAndColumn) {
     EXPECT_EQ(where, (std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {2, 12}, {2, 15}}));
 }
 
+TEST(HolidayFileWords, AWordEndsAtEveryWhiteSpaceOfTheRuntime) {
+    // 元日, a separator, a date: every character of the runtime's white space ends the name.
+    for (const CharacterRange& range : kRuntimeWhiteSpace) {
+        for (char16_t c = range.first;; ++c) {
+            std::u16string text = u"\u5143\u65E5";
+            text += c;
+            text += u"1/1/2009";
+            EXPECT_EQ(datesOf(text), (Dates{{2009, 1, 1}})) << static_cast<int>(c);
+            if (c == range.last) {
+                break;
+            }
+        }
+    }
+    // Characters that look blank but are none: the word runs on and is no date.
+    for (char16_t c : {u'\u0085', u'\u180E', u'\u200B', u'\u2060', u'\uFEFF', u'\u3164'}) {
+        std::u16string text = u"\u5143\u65E5";
+        text += c;
+        text += u"1/1/2009";
+        EXPECT_EQ(datesOf(text), Dates{}) << static_cast<int>(c);
+    }
+}
+
+TEST(UserFileDecoding, UnmarkedUtf16IsReadAsUtf8AndNoted) {
+    struct Case {
+        std::string bytes;
+        bool looksLikeUtf16;
+    };
+    const Case cases[] = {
+        {std::string("1\0/\0"
+                     "1\0",
+                     6),
+         true},
+        {std::string("\0"
+                     "1\0/\0"
+                     "1",
+                     6),
+         true},
+        {std::string("1", 1), false},
+        {std::string("\0", 1), true},
+        {std::string("a\0bcdefgh", 9), false}, // one zero byte among many
+        {std::string("\xE5\x85\x83\xE6\x97\xA5 1/1/2009"), false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const DecodedFile file = decodeUserFile(c.bytes);
+        EXPECT_EQ(file.looksLikeUtf16, c.looksLikeUtf16) << c.bytes.size();
+        EXPECT_EQ(file.encoding, FileEncoding::Utf8);
+    }
+    // The zero bytes stay in the text as the rules read them: each one a null character.
+    EXPECT_EQ(decodeUserFile(cases[0].bytes).text, std::u16string(u"1\0/\0"
+                                                                  u"1\0",
+                                                                  6));
+    // With a mark the same units read as text in either order.
+    const DecodedFile little = decodeUserFile(std::string("\xFF\xFE"
+                                                          "1\0",
+                                                          4));
+    const DecodedFile big = decodeUserFile(std::string("\xFE\xFF\0"
+                                                       "1",
+                                                       4));
+    EXPECT_EQ(little.text, u"1");
+    EXPECT_EQ(big.text, u"1");
+    EXPECT_EQ(big.encoding, FileEncoding::Utf16Be);
+    EXPECT_FALSE(little.looksLikeUtf16 || big.looksLikeUtf16);
+}
+
 TEST(HolidayFileEncodings, JapaneseFilesReadTheSameInEveryEncoding) {
     // "元日 1/1/2009" and "振替休日 5/5/2009" on two lines, with a Windows line end.
     const std::u16string text = u"\u5143\u65E5 1/1/2009\r\n\u632F\u66FF\u4F11\u65E5 6/5/2009";
@@ -174,6 +254,16 @@ TEST(HolidayFileEncodings, JapaneseFilesReadTheSameInEveryEncoding) {
     EXPECT_EQ(datesOf("\xEF\xBB\xBF" + utf8), expected);
     EXPECT_EQ(datesOf("\xFF\xFE" + utf16), expected);
     EXPECT_EQ(datesOf("\xFF\xFE" + utf16 + "x"), expected); // an odd last byte is dropped
+    std::string big;
+    for (char16_t c : text) {
+        big.push_back(static_cast<char>(c >> 8));
+        big.push_back(static_cast<char>(c & 0xFF));
+    }
+    EXPECT_EQ(datesOf("\xFE\xFF" + big), expected);
+    EXPECT_EQ(datesOf("\xFE\xFF" + big + "x"), expected);
+    // Without a mark the rules read UTF-8: UTF-16 then yields nothing.
+    EXPECT_EQ(datesOf(utf16), Dates{});
+    EXPECT_EQ(datesOf(big), Dates{});
     // The mark is no part of the first word: a date at the very start still reads.
     EXPECT_EQ(datesOf("\xEF\xBB\xBF"
                       "1/1/2009"),

@@ -205,8 +205,8 @@ TEST_F(RefreshQuery, ACustomHeightKeepsTheIconSquareAndAnswersOnlyOnChange) {
         uint32_t reported;
     };
     const Case cases[] = {
-        {0, 37},  {-1, 37},     {INT32_MIN, 37}, {36, 37},          {37, 37},
-        {38, 38}, {3000, 3000}, {3001, 3000},    {INT32_MAX, 3000},
+        {0, 32},  {-1, 32},     {INT32_MIN, 32}, {31, 32},          {32, 32},
+        {33, 33}, {3000, 3000}, {3001, 3000},    {INT32_MAX, 3000},
     };
     for (const Case& c : cases) {
         settings.heightvalue = c.heightvalue;
@@ -217,14 +217,41 @@ TEST_F(RefreshQuery, ACustomHeightKeepsTheIconSquareAndAnswersOnlyOnChange) {
         EXPECT_FALSE(answerRefreshQuery(item, settings, &cyp, shellReady)) << c.heightvalue;
         EXPECT_EQ(settings.heightvalue, c.heightvalue);
     }
-    // Two stored values below the icon row are one height: no refresh between them.
+    // Two stored values below the icon square are one height: no refresh between them.
     settings.heightvalue = 0;
     answerRefreshQuery(item, settings, &cyp, shellReady);
     settings.heightvalue = -50;
     EXPECT_FALSE(answerRefreshQuery(item, settings, &cyp, shellReady));
-    // An icon row placed below the largest height keeps that height.
-    item.layout.iconY = 5000;
-    EXPECT_EQ(customItemHeight(item.layout, 10), kMaximumItemHeight);
+}
+
+TEST_F(RefreshQuery, ACustomHeightDoesNotFollowTheCalendarsPosition) {
+    // The menu square is tested at the item's top left, wherever the calendar and its icon row
+    // stand: only the screen's icon size bounds the height from below.
+    uint32_t cyp = 0;
+    ASSERT_TRUE(answerRefreshQuery(item, settings, &cyp, shellReady));
+    settings.heighttype = 2;
+    struct Case {
+        int iconSize, iconY;
+        int32_t heightvalue;
+        uint32_t reported;
+    };
+    const Case cases[] = {
+        {32, 4, 100, 100},  {32, 150, 100, 100}, {32, 500, 100, 100}, {32, 5000, 100, 100},
+        {32, 500, 10, 32},  {16, 300, 16, 16},   {16, 300, 15, 16},   {16, 5000, 3000, 3000},
+        {32, 2990, 40, 40}, {16, 4, 20, 20},
+    };
+    for (const Case& c : cases) {
+        item.layout.iconSize = c.iconSize;
+        item.layout.iconY = c.iconY;
+        settings.heightvalue = c.heightvalue;
+        item.refreshPending = true;
+        EXPECT_TRUE(answerRefreshQuery(item, settings, &cyp, shellReady)) << c.iconY;
+        EXPECT_EQ(cyp, c.reported) << c.iconSize << " " << c.iconY << " " << c.heightvalue;
+        // A move of the calendar alone changes nothing the host is told.
+        item.layout.iconY += 200;
+        EXPECT_FALSE(answerRefreshQuery(item, settings, &cyp, shellReady)) << c.iconY;
+        EXPECT_EQ(cyp, c.reported);
+    }
 }
 
 TEST_F(RefreshQuery, RealVgaUsesTheRowOfTheRaisedSize) {

@@ -21,6 +21,42 @@ std::string readSource(const char* relative) {
 
 const std::u16string kItemKey = u"Software\\Microsoft\\Today\\Items\\Moonleaf";
 
+// A device's whole export: only the item's key and its subkeys are read, whatever the other keys
+// hold (other hives, deleted keys and values, forms the reader does not know), and a key whose
+// name merely starts with the item's is not one of them.
+TEST(RegFile, ReadsOnlyTheKeyAskedForFromAWholeExport) {
+    RegFile file =
+        parseRegFile("REGEDIT4\r\n"
+                     "[HKEY_CURRENT_USER\\Software\\X]\r\n"
+                     "\"gone\"=-\r\n"
+                     "[-HKEY_LOCAL_MACHINE\\Software\\Old]\r\n"
+                     "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\MoonleafX]\r\n"
+                     "\"odd\"=weird:1\r\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Today\\Items\\moonleaf]\r\n"
+                     "\"uilang\"=\"2\"\r\n"
+                     "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Moonleaf\\"
+                     "customdate1\\20083]\r\n"
+                     "\"cday1DWORD\"=dword:00000001\r\n"
+                     "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
+                     "\"x\"=hex(7):\\\r\n"
+                     "  41,00\r\n",
+                     kItemKey);
+    ASSERT_TRUE(file.ok) << file.errorLine << ": " << file.error;
+    ASSERT_EQ(file.keys.size(), 2u);
+    EXPECT_EQ(file.keys[0].path, u"SOFTWARE\\Microsoft\\Today\\Items\\moonleaf");
+    ASSERT_EQ(file.keys[0].values.size(), 1u);
+    EXPECT_EQ(file.keys[0].values[0].name, u"uilang");
+    EXPECT_EQ(file.keys[1].path, kItemKey + u"\\customdate1\\20083");
+    // Inside the key asked for, a value the reader does not know is an error as ever.
+    RegFile bad =
+        parseRegFile("REGEDIT4\r\n"
+                     "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Moonleaf]\r\n"
+                     "\"odd\"=weird:1\r\n",
+                     kItemKey);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.errorLine, 3);
+}
+
 TEST(RegFile, ReadsTextsNumbersAndRawBytes) {
     RegFile file = parseRegFile("Windows Registry Editor Version 5.00\r\n"
                                 "\r\n"

@@ -126,3 +126,38 @@ TEST_F(MemoryRegistry, ListsTheSubkeysDirectlyBelowAKeyAsCreated) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MemoryRegistry, CountsEveryCallByKindWhateverItsAnswer) {
+    g_registryOperations = RegistryOperationCounts{};
+    RegKey key;
+    ASSERT_EQ(regCreateKey(u"Software\\Counted", key), RegStatus::Ok);
+    const uint32_t one = 1;
+    regSetValue(key, u"a", kRegDword, &one, 4);
+    uint32_t size = 0;
+    regQueryValue(key, u"a", nullptr, nullptr, &size);
+    regQueryValue(key, u"missing", nullptr, nullptr, &size); // NotFound still asked
+    regDeleteValue(key, u"a");
+    char16_t name[8];
+    regEnumSubkey(key, 0, name, 8);
+    regCloseKey(key);
+    regCloseKey(key); // no key: no call
+    RegKey absent;
+    EXPECT_EQ(regOpenKey(u"Software\\Nowhere", absent), RegStatus::NotFound);
+    regCloseKey(absent);
+    regDeleteKey(u"Software\\Counted");
+    memoryRegistryFailOpens(true);
+    EXPECT_EQ(regCreateKey(u"Software\\Counted", key), RegStatus::Failed);
+    memoryRegistryFailOpens(false);
+    const RegistryOperationCounts expected = {.creates = 2,
+                                              .opens = 1,
+                                              .closes = 1,
+                                              .queries = 2,
+                                              .sets = 1,
+                                              .deletes = 2,
+                                              .enumerations = 1};
+    EXPECT_TRUE(g_registryOperations == expected);
+}
+
+} // namespace

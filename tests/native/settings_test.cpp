@@ -224,9 +224,15 @@ TEST(SettingsTable, DecimalValueFollowsTheWideStringConversion) {
         {u"99999999999999999999", 2147483647},
         {u"-2147483648", -2147483647 - 1},
         {u"-99999999999", -2147483647 - 1},
+        // The runtime's white space is skipped, the Unicode spaces among it; a zero-width
+        // space is none.
         {u"\x3000"
          u"5",
-         0}, // only the ASCII white space is skipped
+         5},
+        {u"\u00A0\u2009+6", 6},
+        {u"\u200B"
+         u"7",
+         0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decimalValueOfText(c.text), c.value) << show(c.text);

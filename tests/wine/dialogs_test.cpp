@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -457,11 +458,29 @@ TEST_F(DialogTest, LanguageOkWithTheLanguageFileRereadsItEveryTime) {
     EXPECT_NE(firstMonthName(), L"Gamma");
 }
 
+// The swatch brushes the dialogs make, recorded here while a test looks: the library itself keeps
+// only its two counts, whatever the number of openings.
+static_assert(std::is_trivially_copyable_v<SwatchBrushLedger>, "the ledger holds no list");
+std::vector<HGDIOBJ> g_brushesMade;
+void recordBrush(HGDIOBJ brush) {
+    g_brushesMade.push_back(brush);
+}
+struct BrushRecorder {
+    BrushRecorder() {
+        g_brushesMade.clear();
+        g_swatchBrushes = SwatchBrushLedger{};
+        g_swatchBrushes.made = recordBrush;
+    }
+    ~BrushRecorder() { g_swatchBrushes.made = nullptr; }
+    BrushRecorder(const BrushRecorder&) = delete;
+    BrushRecorder& operator=(const BrushRecorder&) = delete;
+};
+
 TEST_F(DialogTest, FiftyOpeningsOfEachDialogWithAPickLeaveNoBrushBehind) {
     for (const OptionsDialog& row : kOptionsDialogs) {
         const WORD command = row.commands[0];
         SCOPED_TRACE(command);
-        g_swatchBrushes = SwatchBrushLedger{};
+        const BrushRecorder recorder;
         // Where the dialog has swatches, each opening picks on the last one, a colour chosen
         // every other time and none otherwise: one more brush either way.
         const bool picks = !row.swatches.empty();
@@ -478,7 +497,8 @@ TEST_F(DialogTest, FiftyOpeningsOfEachDialogWithAPickLeaveNoBrushBehind) {
         EXPECT_EQ(g_swatchBrushes.created,
                   static_cast<long>(50 * (row.swatches.size() + (picks ? 1 : 0))));
         EXPECT_EQ(g_swatchBrushes.deleted, g_swatchBrushes.created);
-        for (HGDIOBJ brush : g_swatchBrushes.made) {
+        EXPECT_EQ(g_brushesMade.size(), static_cast<std::size_t>(g_swatchBrushes.created));
+        for (HGDIOBJ brush : g_brushesMade) {
             EXPECT_EQ(GetObjectType(brush), 0u) << "a swatch brush is still there";
         }
     }
@@ -489,7 +509,7 @@ TEST_F(DialogTest, FiftyOpeningsOfEachDialogWithAPickLeaveNoBrushBehind) {
 namespace {
 
 TEST_F(DialogTest, APickIsStoredAtOnceAndEveryPickRenewsTheSwatchBrush) {
-    g_swatchBrushes = SwatchBrushLedger{};
+    const BrushRecorder recorder;
     COLORREF customBefore[kCustomColourCount];
     std::copy(std::begin(g_customColours), std::end(g_customColours), customBefore);
     std::optional<DWORD> afterCancel = 0;
@@ -509,7 +529,8 @@ TEST_F(DialogTest, APickIsStoredAtOnceAndEveryPickRenewsTheSwatchBrush) {
     EXPECT_EQ(g_settings.pastdayclr, RGB(10, 20, 30));
     EXPECT_EQ(g_swatchBrushes.created, 3);
     EXPECT_EQ(g_swatchBrushes.deleted, 3);
-    for (HGDIOBJ brush : g_swatchBrushes.made) {
+    EXPECT_EQ(g_brushesMade.size(), 3u);
+    for (HGDIOBJ brush : g_brushesMade) {
         EXPECT_EQ(GetObjectType(brush), 0u);
     }
     EXPECT_TRUE(

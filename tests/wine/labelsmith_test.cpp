@@ -161,10 +161,10 @@ template <typename Draw> Pixels render(int width, int height, Draw draw) {
     return out;
 }
 
-// A text as labelsmith draws it: DrawTextW with flags 0 from the top-left corner.
+// A text as labelsmith draws it: DrawTextW from the top-left corner, an ampersand as written.
 Pixels textAlone(const std::wstring& text, int width, int height) {
     return render(width, height,
-                  [&](HDC dc, RECT area) { DrawTextW(dc, text.c_str(), -1, &area, 0); });
+                  [&](HDC dc, RECT area) { DrawTextW(dc, text.c_str(), -1, &area, DT_NOPREFIX); });
 }
 
 // Whether the dialog lies within the screen's width, and its edit box and OK button within it.
@@ -316,7 +316,8 @@ void pressKeys(std::initializer_list<WORD> keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-const wchar_t* const kNames[6] = {L"Birthdays", L"Paydays", L"誕生日", L"Dentist", L"", L"Bins"};
+// "R&D": an ampersand is a letter of a name, shown as written.
+const wchar_t* const kNames[6] = {L"Birthdays", L"Paydays", L"誕生日", L"R&D", L"", L"Bins"};
 
 // The item's uilang, as the item stores it: a text without its terminating null.
 void storeInterfaceLanguage(const wchar_t* uilang) {

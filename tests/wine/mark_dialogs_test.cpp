@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,38 @@ void typeKeys(HWND dialog, int edit, const wchar_t* keys) {
     for (const wchar_t* key = keys; *key != L'\0'; ++key) {
         SendMessageW(box, WM_CHAR, *key, 1);
     }
+}
+
+// The right edge of what the static shows within its first `limit` columns: one past the last
+// column with a pixel of another colour than the bottom one of the last column, which lies past
+// the short label. Only those columns are read, as a wide label may reach past a narrow screen.
+int inkRight(HWND control, int limit) {
+    RECT area{};
+    GetClientRect(control, &area);
+    const int width = std::min<int>(area.right, limit);
+    const std::vector<COLORREF> pixels = windowPixels(control, 0, 0, width, area.bottom);
+    const COLORREF empty = pixels.back();
+    int right = 0;
+    for (int y = 0; y < area.bottom; ++y) {
+        for (int x = right; x < width; ++x) {
+            if (pixels[static_cast<std::size_t>(y * width + x)] != empty) {
+                right = x + 1;
+            }
+        }
+    }
+    return right;
+}
+
+// The width of a text in the control's own font.
+int textWidth(HWND control, const wchar_t* text) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return extent.cx;
 }
 
 class MarkDialogTest : public ::testing::Test {
@@ -369,6 +402,38 @@ TEST_F(MarkDialogTest, TheCategoryDialogShowsTheNameAndStoresTheShapeAndFlagsOfI
     // The same caption in the day background dialog stores 3.
     EXPECT_TRUE(run(40054, {act([](HWND d) { clickControl(d, IDC_BG_SQUARE); }), okStep()}));
     EXPECT_EQ(storedItemText(L"bkground"), L"3");
+}
+
+// On every screen, the square one too: the portrait and landscape templates in both languages.
+class ScreenDialogsCategoryName : public MarkDialogTest {};
+
+TEST_F(ScreenDialogsCategoryName, ANameWithAnAmpersandShowsAsWritten) {
+    // labelsmith takes any name: an ampersand there is a letter of the name, not a mnemonic.
+    for (const wchar_t* uilang : {L"2", L"1"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(uilang)));
+        storeItemText(L"uilang", uilang);
+        g_settings.uilang = uilang[0] - L'0';
+        storeCategoryName(4, L"R&D");
+        std::wstring label;
+        int shownRight = 0, written = 0, prefixed = 0;
+        EXPECT_TRUE(run(40083, {act([&](HWND d) {
+                                    HWND name = GetDlgItem(d, IDC_CAT_NAME);
+                                    RedrawWindow(d, nullptr, nullptr,
+                                                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW |
+                                                     RDW_ALLCHILDREN);
+                                    label = windowText(name);
+                                    written = textWidth(name, L"R&D");
+                                    prefixed = textWidth(name, L"RD");
+                                    shownRight = inkRight(name, 2 * written);
+                                }),
+                                okStep()}));
+        EXPECT_EQ(label, L"R&D");
+        ASSERT_GT(written, prefixed);
+        // "R&D" drawn as written ends near its full width; read as a mnemonic it would end
+        // after "RD".
+        EXPECT_GT(shownRight, (written + prefixed) / 2) << written << " " << prefixed;
+        EXPECT_LE(shownRight, written + 2);
+    }
 }
 
 TEST_F(MarkDialogTest, TheAppointmentAndPastDayDialogsOpenFromTheStoredValuesAndStoreTheChoices) {

@@ -82,4 +82,27 @@ TEST(StoredSettings, AHeightWrittenLaterReachesTheHostOnceARefreshIsPending) {
     deleteItemKey();
 }
 
+TEST(ScreenCustomHeight, StaysWhereverTheCalendarStands) {
+    // The calendar placed low in a short item: its icon row lies below the item's bottom, but
+    // the menu square at the top left is inside, so the stored height is the height.
+    deleteItemKey();
+    storeItemText(L"aligntypey", L"2");
+    storeItemNumber(L"caledispyv", 500);
+    storeItemNumber(L"caledispyh", 500);
+    storeItemText(L"heighttype", L"2");
+    storeItemNumber(L"heightvalue", 100);
+    HostedItem hosted;
+    ASSERT_TRUE(openHostedItem(hosted, true));
+    EXPECT_EQ(queryRefresh(hosted), TRUE);
+    EXPECT_EQ(hosted.listItem.cyp, 100u);
+    // A paint places the icon row at the custom position; the height the host is told stays.
+    SetWindowPos(hosted.window, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), 100, SWP_NOZORDER);
+    InvalidateRect(hosted.window, nullptr, TRUE);
+    SendMessageW(hosted.window, WM_PAINT, 0, 0);
+    EXPECT_EQ(queryRefresh(hosted), FALSE);
+    EXPECT_EQ(hosted.listItem.cyp, 100u);
+    closeHostedItem(hosted);
+    deleteItemKey();
+}
+
 } // namespace

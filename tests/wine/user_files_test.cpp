@@ -2,12 +2,16 @@
 // holiday file chosen with hdcountry 4 paints its days as holidays in place of the built-in
 // rules, and a language file chosen with uilang 3 gives the month header its text.
 #include "calendar/month_walk.h"
+#include "calendar/white_space.h"
+#include "settings/value_table.h"
 #include "item/item_win32.h"
 #include "item/paint_plan.h"
 #include "wine_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <cwctype>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -97,7 +101,7 @@ class UserFiles : public ::testing::Test {
         return {};
     }
 
-    static constexpr const wchar_t* kUserFiles[] = {L"fete1.txt", L"lang.txt"};
+    static constexpr const wchar_t* kUserFiles[] = {L"fete1.txt", L"fete3.txt", L"lang.txt"};
     std::vector<bool> setAside;
     HWND host = nullptr;
     HWND window = nullptr;
@@ -117,6 +121,27 @@ TEST_F(UserFiles, AHolidayFileTakesThePlaceOfTheBuiltInHolidays) {
     const std::vector<COLORREF> builtIn = squareOfDay(5);
     EXPECT_EQ(countOf(builtIn, kHolidayShapeDark), 0) << "5 May is an ordinary Tuesday here";
     EXPECT_GE(countOf(builtIn, kWatermark), static_cast<int>(builtIn.size()) / 3);
+}
+
+// The German holidays that moonleaf-tool import-ics made from a calendar in the form calendar
+// services publish (resources/calendars), installed as the third holiday file.
+TEST_F(UserFiles, AnImportedCalendarPaintsAnotherCountrysHolidays) {
+    std::ifstream imported(std::string("Z:") + MOONLEAF_SOURCE_DIR +
+                               "/resources/calendars/feiertage-deutschland.txt",
+                           std::ios::binary);
+    ASSERT_TRUE(imported.good());
+    writeUserFile(L"fete3.txt", std::string(std::istreambuf_iterator<char>(imported), {}));
+    writeSetting(L"hdcountry", L"6");
+    createAndPaint(2025, 10);
+    ASSERT_FALSE(HasFailure());
+    // 3 October 2025, a Friday, is the Day of German Unity; 13 October, the second Monday, is
+    // a holiday under the built-in Japanese rules only.
+    const std::vector<COLORREF> unity = squareOfDay(3);
+    EXPECT_EQ(countOf(unity, kWatermark), 0) << "the holiday's square covers its box";
+    EXPECT_GE(countOf(unity, kHolidayShapeDark), static_cast<int>(unity.size()) / 3);
+    for (int day : {2, 13}) {
+        EXPECT_EQ(countOf(squareOfDay(day), kHolidayShapeDark), 0) << day;
+    }
 }
 
 TEST_F(UserFiles, WithoutTheFileNoDayIsAHoliday) {
@@ -185,6 +210,31 @@ TEST_F(UserFiles, WithoutALanguageFileTheHeaderPutsTheYearFirst) {
     int last = 0;
     inkedColumns(window, l.gridTop, l.gridTop + l.lineHeight, first, last);
     EXPECT_NEAR(last - first + 1, measureInPaintFont(window, L"2009 May").extent.cx, 3);
+}
+
+TEST(HolidayFileWords, EndAtTheWhiteSpaceOfTheRuntimesWideInput) {
+    // The item's table against the runtime it runs on, over the whole basic plane.
+    std::vector<int> differ;
+    for (unsigned c = 1; c <= 0xFFFF; ++c) {
+        const bool runtime = iswspace(static_cast<wint_t>(c)) != 0;
+        if (runtime != isRuntimeWhiteSpace(static_cast<char16_t>(c))) {
+            differ.push_back(static_cast<int>(c));
+        }
+    }
+    EXPECT_EQ(differ, std::vector<int>{}) << "code points where iswspace and the table differ";
+    // The wide formatted input ends a word at each of them, as the scanner does.
+    for (const CharacterRange& range : kRuntimeWhiteSpace) {
+        for (unsigned c = range.first; c <= range.last; ++c) {
+            const wchar_t text[] = {L'a', L'b', static_cast<wchar_t>(c), L'c', L'\0'};
+            wchar_t word[8] = L"";
+            ASSERT_EQ(swscanf(text, L"%7ls", word), 1) << c;
+            EXPECT_STREQ(word, L"ab") << c;
+            // The wide text-to-integer conversion skips the same characters before a number.
+            const char16_t number[] = {static_cast<char16_t>(c), u'4', u'2', u'\0'};
+            EXPECT_EQ(_wtoi(reinterpret_cast<const wchar_t*>(number)), 42) << c;
+            EXPECT_EQ(decimalValueOfText(number), 42) << c;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+// The white space of the device runtime's wide character test (iswspace): it ends a word of the
+// wide formatted input that reads the holiday files, and the wide text-to-integer conversion
+// skips it before a number. The runtime knows these characters and no others of the BMP.
+#pragma once
+
+struct CharacterRange {
+    char16_t first;
+    char16_t last;
+};
+
+inline constexpr CharacterRange kRuntimeWhiteSpace[] = {
+    {u'\u0009', u'\u000D'}, // tab, line feed, vertical tab, form feed, carriage return
+    {u'\u0020', u'\u0020'}, // space
+    {u'\u00A0', u'\u00A0'}, // no-break space
+    {u'\u1680', u'\u1680'}, // ogham space mark
+    {u'\u2000', u'\u200A'}, // en quad to hair space
+    {u'\u2028', u'\u2029'}, // line and paragraph separators
+    {u'\u202F', u'\u202F'}, // narrow no-break space
+    {u'\u205F', u'\u205F'}, // medium mathematical space
+    {u'\u3000', u'\u3000'}, // ideographic (full-width) space
+};
+
+constexpr bool isRuntimeWhiteSpace(char16_t c) {
+    for (const CharacterRange& range : kRuntimeWhiteSpace) {
+        if (c >= range.first && c <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
