@@ -6,20 +6,25 @@ TEXT ?= dark
 
 BUILD := build
 NATIVE := $(BUILD)/native
+# The Windows builds: the device's 32-bit width (i686), which the Wine suite, make run and the
+# pictures use, and the 64-bit one (x86_64), which runs its smoke set.
 WIN := $(BUILD)/win
+WIN64 := $(BUILD)/win64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
 # A square screen, where the options dialogs take their landscape templates.
 WINE_SQUARE := 240x240@96
+# The one screen of the 64-bit smoke set.
+WINE_SMOKE := 480x640@192
 FUZZ := $(BUILD)/fuzz
 BENCH := $(BUILD)/bench
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
-.PHONY: all deps native win fuzzers prefixes test test-native test-wine test-fuzz fuzz soak bench \
-	run shots holiday-files format check-format clean
+.PHONY: all deps native win win64 fuzzers prefixes test test-native test-wine test-fuzz fuzz soak \
+	bench run shots holiday-files format check-format clean
 
-all: native win
+all: native win win64
 
 deps:
 	@scripts/deps.sh
@@ -28,10 +33,19 @@ native: deps
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug -DMOONLEAF_SANITIZE=ON >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
+# A Windows build directory is configured once for its toolchain (the build re-runs CMake
+# itself when a CMakeLists file changes); one configured for another toolchain is made afresh.
+configure_win = grep -qsx 'CMAKE_TOOLCHAIN_FILE:FILEPATH=$(CURDIR)/cmake/$(2)' $(1)/CMakeCache.txt \
+	|| { rm -rf $(1) && cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release \
+		--toolchain $(CURDIR)/cmake/$(2) >/dev/null; }
+
 win: deps
-	@cmake -S . -B $(WIN) -DCMAKE_BUILD_TYPE=Release \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+	@$(call configure_win,$(WIN),mingw-w64-i686.cmake)
 	@cmake --build $(WIN) -j $(JOBS)
+
+win64: deps
+	@$(call configure_win,$(WIN64),mingw-w64-x86_64.cmake)
+	@cmake --build $(WIN64) -j $(JOBS)
 
 fuzzers: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -39,13 +53,16 @@ fuzzers: deps
 	@cmake --build $(FUZZ) -j $(JOBS)
 
 prefixes: deps
-	@scripts/wine-prefix.sh $(WINE_SCREENS) $(WINE_SQUARE)
+	@MOONLEAF_WINE_ARCH=win32 scripts/wine-prefix.sh $(WINE_SCREENS) $(WINE_SQUARE)
+	@MOONLEAF_WINE_ARCH=win64 scripts/wine-prefix.sh $(WINE_SMOKE)
 
 test-native: native
 	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 
-test-wine: win prefixes
+# The whole Wine suite against the 32-bit build, then the 64-bit build's smoke set.
+test-wine: win win64 prefixes
 	@scripts/wine-ctest.sh $(WIN) $(JOBS)
+	@scripts/wine-ctest.sh $(WIN64) $(JOBS)
 
 # Each fuzzer for FUZZ_SECONDS from the committed seeds, all at once; new inputs it finds stay
 # under build/fuzz/corpus.

@@ -17,4 +17,9 @@ target_compile_definitions(moonleaf_native_tests PRIVATE
     MOONLEAF_TOOL="$<TARGET_FILE:moonleaf-tool>"
     MOONLEAF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(moonleaf_native_tests moonleaf-tool)
-gtest_discover_tests(moonleaf_native_tests DISCOVERY_TIMEOUT 60)
+# The tests' temporary files (gtest's TempDir) lie in this build's own folder: several checkouts
+# may run their tests at once, and a file name under /tmp would be shared between them.
+set(MOONLEAF_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp/)
+file(MAKE_DIRECTORY ${MOONLEAF_TEST_TMPDIR})
+gtest_discover_tests(moonleaf_native_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TEST_TMPDIR=${MOONLEAF_TEST_TMPDIR}")

@@ -1,5 +1,17 @@
-# Cross build: moonleaf.dll, todayhost.exe, labelsmith.exe and the Wine tests.
+# Cross build: moonleaf.dll, todayhost.exe, labelsmith.exe and the Wine tests, at the device's
+# 32-bit width (i686) or at 64 bits (x86_64).
 find_program(MAGICK_CONVERT NAMES convert PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
+# The width of this build, for the scripts that run its programs under Wine (scripts/wine-env.sh
+# reads it from the build directory); ctest runs every program through the same script.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(MOONLEAF_WINE_ARCH win32)
+else()
+    set(MOONLEAF_WINE_ARCH win64)
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/wine-arch "${MOONLEAF_WINE_ARCH}\n")
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    env MOONLEAF_WINE_ARCH=${MOONLEAF_WINE_ARCH} ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
 
 # Shell sources: the Win32 side of every subsystem folder, without the library entry, which
 # only the DLL carries (the Wine tests link the shell directly and call the entry steps).
@@ -63,24 +75,52 @@ include(GoogleTest)
 # each in the prefix of that screen.
 set(MOONLEAF_DEFAULT_SCREEN "480x640@192")
 set(MOONLEAF_SCREENS "240x320@96;320x240@96;480x640@192;640x480@192")
-gtest_discover_tests(moonleaf_wine_tests
-    TEST_PREFIX "${MOONLEAF_DEFAULT_SCREEN}/"
-    PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_DEFAULT_SCREEN}" RESOURCE_LOCK "${MOONLEAF_DEFAULT_SCREEN}"
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-foreach(screen ${MOONLEAF_SCREENS})
-    if(NOT screen STREQUAL MOONLEAF_DEFAULT_SCREEN)
-        gtest_discover_tests(moonleaf_wine_tests
-            TEST_PREFIX "${screen}/" TEST_FILTER "Screen*"
-            PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${screen}" RESOURCE_LOCK "${screen}"
-            DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-    endif()
-endforeach()
-# The options dialogs also on a square screen.
-set(MOONLEAF_SQUARE_SCREEN "240x240@96")
-gtest_discover_tests(moonleaf_wine_tests
-    TEST_PREFIX "${MOONLEAF_SQUARE_SCREEN}/" TEST_FILTER "ScreenDialogs*"
-    PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_SQUARE_SCREEN}" RESOURCE_LOCK "${MOONLEAF_SQUARE_SCREEN}"
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+if(MOONLEAF_WINE_ARCH STREQUAL win32)
+    gtest_discover_tests(moonleaf_wine_tests
+        TEST_PREFIX "${MOONLEAF_DEFAULT_SCREEN}/"
+        PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_DEFAULT_SCREEN}" RESOURCE_LOCK "${MOONLEAF_DEFAULT_SCREEN}"
+        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+    foreach(screen ${MOONLEAF_SCREENS})
+        if(NOT screen STREQUAL MOONLEAF_DEFAULT_SCREEN)
+            gtest_discover_tests(moonleaf_wine_tests
+                TEST_PREFIX "${screen}/" TEST_FILTER "Screen*"
+                PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${screen}" RESOURCE_LOCK "${screen}"
+                DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+        endif()
+    endforeach()
+    # The options dialogs also on a square screen.
+    set(MOONLEAF_SQUARE_SCREEN "240x240@96")
+    gtest_discover_tests(moonleaf_wine_tests
+        TEST_PREFIX "${MOONLEAF_SQUARE_SCREEN}/" TEST_FILTER "ScreenDialogs*"
+        PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_SQUARE_SCREEN}" RESOURCE_LOCK "${MOONLEAF_SQUARE_SCREEN}"
+        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+else()
+    # The 64-bit build's smoke set, on the default screen: the host loads the item by its
+    # ordinal, one paint, one options dialog, labelsmith starts from the item's command.
+    set(MOONLEAF_SMOKE_TESTS
+        TodayHost.LoadsTheItemByOrdinalAndStacksItOnceTheShellIsReady
+        ScreenPaint.TextIsDrawnTransparentlyOverTheHostsBackground
+        DialogTest.OkStoresWhatTheControlsShow
+        LabelsmithFromTheItem.TheItemsCommandStartsItWithTheLaunchCode)
+    # A renamed test would leave the set silently smaller: each must still be defined.
+    set(wine_test_text "")
+    foreach(source ${WINE_TEST_SOURCES})
+        file(READ ${source} text)
+        string(APPEND wine_test_text "${text}")
+    endforeach()
+    foreach(test ${MOONLEAF_SMOKE_TESTS})
+        string(REPLACE "." ", " declared "${test}")
+        string(FIND "${wine_test_text}" "(${declared})" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "the 64-bit smoke set names ${test}, which no Wine test defines")
+        endif()
+    endforeach()
+    list(JOIN MOONLEAF_SMOKE_TESTS ":" smoke_filter)
+    gtest_discover_tests(moonleaf_wine_tests
+        TEST_PREFIX "${MOONLEAF_DEFAULT_SCREEN}/" TEST_FILTER "${smoke_filter}"
+        PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_DEFAULT_SCREEN}" RESOURCE_LOCK "${MOONLEAF_DEFAULT_SCREEN}"
+        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+endif()
 
 # Stand-ins for the programs that the item starts, each recording its command line: the device
 # calendar beside the tests (where the shell looks first), and one program that the tests copy
@@ -101,9 +141,11 @@ add_executable(moonleaf_installed_tests tests/wine/installed/installed_test.cpp
 target_include_directories(moonleaf_installed_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
 target_link_libraries(moonleaf_installed_tests PRIVATE moonleaf_shell gtest gtest_main)
 add_dependencies(moonleaf_installed_tests moonleaf moonleaf_icons)
-add_test(NAME install/240x320@96/FreshInstall
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/fresh_install_test.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(install/240x320@96/FreshInstall PROPERTIES TIMEOUT 300)
+if(MOONLEAF_WINE_ARCH STREQUAL win32)
+    add_test(NAME install/240x320@96/FreshInstall
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/fresh_install_test.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(install/240x320@96/FreshInstall PROPERTIES TIMEOUT 300)
+endif()
 
 # labelsmith.exe, the rename program, beside the library: its Win32 side, the shell calls of
 # platform/ mapped for the desktop, and the core and registry layer from the shell library. The
@@ -125,3 +167,17 @@ add_executable(moonleaf_wine_bench tests/bench/wine_bench.cpp tests/bench/alloca
     tests/wine/wine_support.cpp resources/moonleaf.rc)
 target_link_libraries(moonleaf_wine_bench PRIVATE moonleaf_shell)
 add_dependencies(moonleaf_wine_bench moonleaf_icons)
+
+# The device's lines (UNDER_CE): every Win32 source of the item and of labelsmith compiled once
+# more as the device build sees it, against the desktop headers, our declarations of the
+# Windows Mobile shell in platform/, and platform/wince_device.h for what the device declares
+# otherwise; warnings are errors here too. Objects only, unoptimised: nothing is linked or run.
+if(MOONLEAF_WINE_ARCH STREQUAL win32)
+    add_library(moonleaf_device_check OBJECT ${SHELL_SOURCES} item/dllmain_win32.cpp
+        ${LABELSMITH_SOURCES} platform/wm_shell_win32.cpp)
+    target_include_directories(moonleaf_device_check PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(moonleaf_device_check PRIVATE
+        UNDER_CE _WIN32_WCE=0x501 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+    target_compile_options(moonleaf_device_check PRIVATE
+        -O0 -include ${CMAKE_SOURCE_DIR}/platform/wince_device.h)
+endif()

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <type_traits>
+
 // The device's local date and weekday now.
 LocalDate localToday();
 
@@ -16,4 +18,9 @@ void libraryAttach(HINSTANCE instance);
 void libraryDetach();
 
 extern "C" HWND APIENTRY InitializeCustomItem(TODAYLISTITEM* listItem, HWND parent);
+// The host calls the entry through its own pointer type. On the device's 32-bit machine that
+// includes the calling convention: an entry that is not stdcall would leave the host's stack
+// unbalanced on return.
+static_assert(std::is_same_v<decltype(&InitializeCustomItem), PFNCUSTOMINITIALIZEITEM>,
+              "the entry as the host calls it");
 LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

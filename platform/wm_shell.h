@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
-// The record of SHCreateMenuBar. 36 bytes on the device.
+#include "platform/record_layout.h"
+
+// The record of SHCreateMenuBar.
 typedef struct tagSHMENUBARINFO {
     DWORD cbSize;
     HWND hwndParent;
@@ -20,7 +22,7 @@ typedef struct tagSHMENUBARINFO {
     COLORREF clrBk;
 } SHMENUBARINFO, *PSHMENUBARINFO;
 
-// The record of the activation and setting-change handling. 12 bytes on the device.
+// The record of the activation and setting-change handling.
 typedef struct tagSHACTIVATEINFO {
     DWORD cbSize;
     HWND hwndLastFocus;
@@ -44,10 +46,20 @@ typedef struct tagSHINITDLGINFO {
 #define SHIDIF_SIPDOWN 0x0008           // the input panel is lowered
 #define SHIDIF_EMPTYMENU 0x0020         // an empty menu bar below the dialog
 
-#ifdef UNDER_CE
-static_assert(sizeof(SHMENUBARINFO) == 36, "the device's menu-bar record");
-static_assert(sizeof(SHACTIVATEINFO) == 12, "the device's activation record");
-#endif
+// Nine 32-bit fields on the device, 36 bytes (the record size that labelsmith passes); at 64 bits
+// the three handles take 8 bytes each, aligned to 8.
+static_assert(sizeof(SHMENUBARINFO) == byWidth(36, 56), "the menu-bar record");
+static_assert(offsetof(SHMENUBARINFO, hwndParent) == byWidth(4, 8));
+static_assert(offsetof(SHMENUBARINFO, nToolBarId) == byWidth(12, 20));
+static_assert(offsetof(SHMENUBARINFO, hInstRes) == byWidth(16, 24));
+static_assert(offsetof(SHMENUBARINFO, hwndMB) == byWidth(28, 40));
+static_assert(offsetof(SHMENUBARINFO, clrBk) == byWidth(32, 48));
+// A size, a window and one 32-bit word of flags: 12 bytes on the device.
+static_assert(sizeof(SHACTIVATEINFO) == byWidth(12, 24), "the activation record");
+static_assert(offsetof(SHACTIVATEINFO, hwndLastFocus) == byWidth(4, 8));
+static_assert(sizeof(SHINITDLGINFO) == byWidth(12, 24), "the dialog initialisation record");
+static_assert(offsetof(SHINITDLGINFO, hDlg) == byWidth(4, 8));
+static_assert(offsetof(SHINITDLGINFO, dwFlags) == byWidth(8, 16));
 
 extern "C" {
 BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info);

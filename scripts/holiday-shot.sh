@@ -8,14 +8,17 @@
 # (make the README's picture with: scripts/holiday-shot.sh build/win
 #  docs/holidays-germany-480x640.png 199,64)
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+top="$wine_top"
 build="$1" out="$2" arrow="${3:-}"
+wine_use_build "$build"
 config=480x640@192
 "$top/scripts/wine-prefix.sh" "$config"
 "$top/scripts/install-item.sh" "$build" "$config"
 export MOONLEAF_SCREEN="$config"
 run="$top/scripts/wine-run.sh"
-folder="$top/build/wine/$config/drive_c/Program Files/Moonleaf"
+folder="$(wine_prefix "$config")/drive_c/Program Files/Moonleaf"
 cp "$top/resources/calendars/feiertage-deutschland.txt" "$folder/fete3.txt"
 key='HKLM\Software\Microsoft\Today\Items\Moonleaf'
 "$run" reg add "$key" /v hdcountry /t REG_SZ /d 6 /f >/dev/null 2>&1
@@ -24,25 +27,24 @@ key='HKLM\Software\Microsoft\Today\Items\Moonleaf'
 "$run" reg add "$key" /v uilang /t REG_SZ /d 1 /f >/dev/null 2>&1
 # Months from the current one back to October 2025, the first month of the picture.
 taps=$(( ($(date -u +%Y) * 12 + 10#$(date -u +%m)) - (2025 * 12 + 10) ))
-stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-stop_wine
-trap stop_wine EXIT
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    set -euo pipefail
-    "$1" "$2" --ready-delay 200 --poll 300 --quit-after 60000 2>/dev/null &
-    host=$!
+wine_stop "$config"
+trap 'wine_stop "$config"' EXIT
+shoot() {
+    "$run" "$build/bin/todayhost.exe" --ready-delay 200 --poll 300 --quit-after 60000 2>/dev/null &
+    local host=$!
     sleep 5
-    win=$(xdotool search --name "Wine desktop" | head -n 1)
-    if [ -n "$3" ]; then
-        for ((i = 0; i < $4; i++)); do
-            xdotool mousemove --window "$win" ${3%,*} ${3#*,} click 1
+    local win
+    win="$(wine_desktop_window 30)"
+    if [ -n "$arrow" ]; then
+        for ((i = 0; i < taps; i++)); do
+            xdotool mousemove --window "$win" "${arrow%,*}" "${arrow#*,}" click 1
             sleep 0.3
         done
         sleep 1
     fi
-    import -window "$win" -crop 480x220+0+0 +repage "$5"
-    WINEPREFIX="$6" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    import -window "$win" -crop 480x220+0+0 +repage "$out"
+    wine_stop "$config"
     wait "$host" || true
-' shot "$run" "$build/bin/todayhost.exe" "$arrow" "$taps" "$out" "$top/build/wine/$config" \
-    2>/dev/null
+}
+wine_with_display shoot 2>/dev/null
 echo "$out"

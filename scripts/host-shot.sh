@@ -6,16 +6,17 @@
 # light). The item must have been installed into the screen's prefix (scripts/install-item.sh).
 # A step that fails says why.
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+top="$wine_top"
 build="$1" config="$2" out="$3"
 shift 3
+wine_use_build "$build"
 export MOONLEAF_SCREEN="$config"
 # A Wine desktop started for another display would swallow the host's window: start afresh.
-stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-stop_wine
-trap stop_wine EXIT
-"$top/scripts/quietly.sh" "host-shot $config $*" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+wine_stop "$config"
+trap 'wine_stop "$config"' EXIT
+wine_with_display "$top/scripts/quietly.sh" "host-shot $config $*" bash -c '
     set -euo pipefail
     run="$1" program="$2" out="$3"
     shift 3

@@ -7,7 +7,9 @@
 # With a display the host opens in a window there; close it, or press Ctrl+C here, to end it and
 # the prefix's Wine server.
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+top="$wine_top"
 build="${MOONLEAF_BUILD:-$top/build/win}"
 config=240x320@96
 case "${1:-}" in *x*@*) config="$1"; shift ;; esac
@@ -15,12 +17,12 @@ if [ ! -f "$build/bin/todayhost.exe" ]; then
     echo "host: no $build/bin/todayhost.exe; run make win first" >&2
     exit 2
 fi
+wine_use_build "$build"
 "$top/scripts/wine-prefix.sh" "$config"
 "$top/scripts/install-item.sh" "$build" "$config"
 export MOONLEAF_SCREEN="$config"
-stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-stop_wine
-trap stop_wine EXIT
+wine_stop "$config"
+trap 'wine_stop "$config"' EXIT
 # The host runs in the background with this script waiting for it: Ctrl+C reaches the script
 # at once (a program in the background does not take it), and ending the Wine server ends the
 # host with everything it started. Closing the host's window ends the wait the same way.

@@ -7,11 +7,14 @@
 # not hold them yet, so that a user's own options and files are never overwritten.
 # usage: install-item.sh BUILD_DIR SCREEN_CONFIG   (SCREEN_CONFIG: [FOLDER/]WIDTHxHEIGHT@DPI)
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+top="$wine_top"
 build="$1"
+wine_use_build "$build"
 export MOONLEAF_SCREEN="$2"
 run="$top/scripts/wine-run.sh"
-folder="$top/build/wine/$2/drive_c/Program Files/Moonleaf"
+folder="$(wine_prefix "$2")/drive_c/Program Files/Moonleaf"
 mkdir -p "$folder"
 cp "$build/bin/moonleaf.dll" "$folder/"
 if [ -f "$build/bin/labelsmith.exe" ]; then cp "$build/bin/labelsmith.exe" "$folder/"; fi

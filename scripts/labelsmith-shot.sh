@@ -5,25 +5,28 @@
 # (for example build/win 240x320@96 docs/labelsmith-240x320.png 57; no command line shows the
 # error screen)
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
 build="$1" config="$2" out="$3" line="${4:-}"
-"$top/scripts/wine-prefix.sh" "$config"
-"$top/scripts/install-item.sh" "$build" "$config"
+wine_use_build "$build"
+"$wine_top/scripts/wine-prefix.sh" "$config"
+"$wine_top/scripts/install-item.sh" "$build" "$config"
 export MOONLEAF_SCREEN="$config"
-run="$top/scripts/wine-run.sh"
-stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-stop_wine
-trap stop_wine EXIT
+run="$wine_top/scripts/wine-run.sh"
+wine_stop "$config"
+trap 'wine_stop "$config"' EXIT
 program='C:\Program Files\Moonleaf\labelsmith.exe'
-"$top/scripts/quietly.sh" "labelsmith-shot $config" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    set -euo pipefail
-    "$1" "$2" $3 &
+shoot() {
+    # shellcheck disable=SC2086 # the command line is one word or none
+    "$run" "$program" $line 2>/dev/null &
+    local program_pid=$!
     sleep 4
-    win=$(xdotool search --name "Wine desktop" | head -n 1 || true)
-    if [ -n "$win" ]; then import -window "$win" "$4"; else import -window root "$4"; fi
-    WINEPREFIX="$5" /usr/lib/wine/wineserver -k 2>/dev/null || true
-    wait || true
-' shot "$run" "$program" "$line" "$out" "$top/build/wine/$config"
+    local win
+    win="$(wine_desktop_window 30)"
+    if [ -n "$win" ]; then import -window "$win" "$out"; else import -window root "$out"; fi
+    wine_stop "$config"
+    wait "$program_pid" || true
+}
+wine_with_display shoot
 [ -s "$out" ] || { echo "labelsmith-shot $config: no picture was written to $out" >&2; exit 1; }
 echo "$out"

@@ -8,15 +8,17 @@
 # (X,Y a point of the day's number on the screen; MARK_RGB the colour of the mark that the repaint
 # must show there, for example 176,64,0)
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+top="$wine_top"
 build="$1" config="$2" point="$3" out="$4" mark="$5"
+wine_use_build "$build"
 "$top/scripts/wine-prefix.sh" "$config"
 "$top/scripts/install-item.sh" "$build" "$config"
 export MOONLEAF_SCREEN="$config"
-stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-stop_wine
-trap stop_wine EXIT
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+wine_stop "$config"
+trap 'wine_stop "$config"' EXIT
+wine_with_display bash -c '
     set -euo pipefail
     run="$1" host="$2" x="${3%,*}" y="${3#*,}" out="$4" mark="$5"
     work="$(mktemp -d)"

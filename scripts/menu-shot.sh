@@ -7,8 +7,11 @@
 # usage: menu-shot.sh BUILD_DIR SCREEN_CONFIG TAPMENU.png DAYMENU.png ICON_X,Y DAY_X,Y
 # (points on the screen, for example build/win 240x320@96 tap.png day.png 8,34 48,89)
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+top="$wine_top"
 build="$1" config="$2" tapshot="$3" dayshot="$4" icon="$5" day="$6"
+wine_use_build "$build"
 "$top/scripts/wine-prefix.sh" "$config"
 "$top/scripts/install-item.sh" "$build" "$config"
 export MOONLEAF_SCREEN="$config"
@@ -22,36 +25,34 @@ for n in 1 2 3 4 5 6; do
         "$run" reg add "$key" /v "cday${n}showinmenu" /t REG_DWORD /d "$shown" /f
 done
 "$quietly" "menu-shot: cday1txclr" "$run" reg add "$key" /v cday1txclr /t REG_DWORD /d 0x0000C000 /f
-stop_wine() { WINEPREFIX="$top/build/wine/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
-stop_wine
-trap stop_wine EXIT
-"$quietly" "menu-shot $config" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    set -euo pipefail
-    "$1" "$2" --ready-delay 200 --poll 300 --quit-after 30000 &
-    host=$!
+wine_stop "$config"
+trap 'wine_stop "$config"' EXIT
+shoot() {
+    "$run" "$build/bin/todayhost.exe" --ready-delay 200 --poll 300 --quit-after 30000 2>/dev/null &
+    local host=$!
     sleep 5
-    win=$(xdotool search --name "Wine desktop" | head -n 1)
-    shoot() { import -window "$win" "$1"; }
+    local win
+    win="$(wine_desktop_window 30)"
     # The TapMenu: a tap on the icon square.
-    xdotool mousemove --window "$win" ${3%,*} ${3#*,} click 1
+    xdotool mousemove --window "$win" "${icon%,*}" "${icon#*,}" click 1
     sleep 1
-    shoot "$5"
+    import -window "$win" "$tapshot"
     xdotool key Escape
     sleep 1
     # The day menu: a press held past the hold time; the first entry tags the day.
-    xdotool mousemove --window "$win" ${4%,*} ${4#*,} mousedown 1
+    xdotool mousemove --window "$win" "${day%,*}" "${day#*,}" mousedown 1
     sleep 1.5
     xdotool key Down Return mouseup 1
     sleep 2
     xdotool mousedown 1
     sleep 1.5
-    shoot "$6"
+    import -window "$win" "$dayshot"
     xdotool key Down Return mouseup 1
     sleep 1
-    WINEPREFIX="$7" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    wine_stop "$config"
     wait "$host" || true
-' shot "$run" "$build/bin/todayhost.exe" "$icon" "$day" "$tapshot" "$dayshot" \
-    "$top/build/wine/$config"
+}
+wine_with_display shoot
 for picture in "$tapshot" "$dayshot"; do
     [ -s "$picture" ] || { echo "menu-shot $config: no picture was written to $picture" >&2; exit 1; }
 done

@@ -12,15 +12,18 @@
 # own are removed again at the end. A step that fails says why.
 # usage: shots.sh BUILD_DIR
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+top="$wine_top"
 build="$1"
+wine_use_build "$build"
 mkdir -p "$top/docs"
-shots="$top/build/wine/shots"
+shots="$(wine_prefix shots)"
 screens=(240x320@96 320x240@96 480x640@192 640x480@192)
 work="$(mktemp -d)"
 stop_shot_servers() {
     for config in "${screens[@]}"; do
-        [ -d "$shots/$config" ] && WINEPREFIX="$shots/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true
+        [ -d "$shots/$config" ] && wine_stop "shots/$config"
     done
 }
 finish() {
@@ -43,7 +46,7 @@ for config in "${screens[@]}"; do
             "HKLM\\Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate$n" \
             /v "cday${n}name" /t REG_SZ /d "${names[$((n - 1))]}" /f
     done
-    WINEPREFIX="$shots/$config" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    wine_stop "shots/$config"
 done
 
 for config in "${screens[@]}"; do
@@ -110,4 +113,4 @@ done
 marks="shots/marks/240x320@96"
 "$top/scripts/mark-shot.sh" "$build" "$marks" "$("$top/scripts/first-day-point.sh" 15)" \
     "$top/docs/marked-day.png" 176,64,0
-WINEPREFIX="$top/build/wine/$marks" /usr/lib/wine/wineserver -k 2>/dev/null || true
+wine_stop "$marks"

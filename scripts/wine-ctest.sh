@@ -1,26 +1,24 @@
 #!/usr/bin/env bash
-# Runs the Wine tests through ctest inside Xvfb. Each device screen has its own prefix; their
-# Wine servers are started afresh for this display and ended afterwards.
+# Runs the Wine tests of one Windows build through ctest, inside an X server of their own, with
+# the build's width (its prefixes and loader, scripts/wine-env.sh). Each device screen has its
+# own prefix; their Wine servers are started afresh for this display and ended afterwards.
 # usage: wine-ctest.sh BUILD_DIR JOBS [ctest arguments]
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
 build="$1" jobs="$2"
 shift 2
-stop_servers() {
-    for prefix in "$top"/build/wine/*@*; do
-        [ -d "$prefix" ] && WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-    done
-}
-stop_servers
-trap stop_servers EXIT
+wine_use_build "$build"
+wine_stop_all
+trap wine_stop_all EXIT
 cd "$build"
 # Inside the display, each prefix's Wine server and its services are started once before the
-# tests (with their output elsewhere: a service that kept a test's output open would stall
-# ctest), so that no test waits for a cold start.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    for prefix in "$0"/build/wine/*@*; do
-        WINEPREFIX="$prefix" /usr/lib/wine/wineserver -p
-        WINEPREFIX="$prefix" WINEDEBUG=-all /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
+# tests, so that no test waits for a cold start.
+in_display() {
+    local prefix
+    for prefix in "$WINE_ROOT"/*@*; do
+        [ -f "$prefix/.moonleaf-ready" ] && wine_warm "${prefix##*/}"
     done
-    exec ctest "$@"
-' "$top" --output-on-failure -j "$jobs" "$@" 2> >(grep -v '^X connection to' >&2)
+    ctest --no-tests=error "$@"
+}
+wine_with_display in_display --output-on-failure -j "$jobs" "$@" 2> >(grep -v '^X connection to' >&2)

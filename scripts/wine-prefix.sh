@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Makes the Wine prefixes under build/wine, quietly and once: a template booted with wineboot
-# and the Japanese font replacement, then one copy per device screen (WIDTHxHEIGHT@DPI) with a
-# virtual desktop of that size and that many dots per inch. A prefix that is ready is kept.
+# Makes the Wine prefixes of one width (scripts/wine-env.sh; MOONLEAF_WINE_ARCH, win32 when
+# unset), quietly and once: a template booted with wineboot and the Japanese font replacement,
+# then one copy per device screen (WIDTHxHEIGHT@DPI) with a virtual desktop of that size and
+# that many dots per inch. A prefix that is ready for the width is kept; one made for another
+# width, or left half made, is made afresh.
+# usage: wine-prefix.sh CONFIG...
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
-root="$top/build/wine"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-mkdir -p "$root"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh"
+mkdir -p "$WINE_ROOT"
+
+# Runs one command of the prefix setup in the prefix, quietly.
+in_prefix() {
+    "$WINE_LOADER" "$@" >/dev/null 2>&1
+}
 
 make_template() {
-    local t="$root/template"
-    [ -f "$t/.moonleaf-ready" ] && return 0
+    wine_prefix_ready template && return 0
+    local t="$WINE_ROOT/template"
+    wine_stop template
     rm -rf "$t"
-    export WINEPREFIX="$t"
-    "$wine" wineboot -i >/dev/null 2>&1
+    wine_enter template
+    in_prefix wineboot -i
     # CJK glyphs in dialogs, menus and statics: Wine's UI face falls back to IPA P Gothic.
-    "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d IPAPGothic /f >/dev/null 2>&1
-    /usr/lib/wine/wineserver -w
-    touch "$t/.moonleaf-ready"
+    in_prefix reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d IPAPGothic /f
+    "$wine_server" -w
+    echo "$WINE_ARCH" >"$t/.moonleaf-ready"
 }
 
 make_screen() {
@@ -27,18 +34,19 @@ make_screen() {
     local size="${config%@*}" dpi="${config#*@}"
     size="${size##*/}"
     case "$size" in *x*) ;; *) echo "wine-prefix: bad screen '$config' (WIDTHxHEIGHT@DPI)" >&2; exit 2 ;; esac
-    local p="$root/$config"
-    [ -f "$p/.moonleaf-ready" ] && return 0
+    wine_prefix_ready "$config" && return 0
+    local p="$WINE_ROOT/$config"
+    wine_stop "$config"
     rm -rf "$p"
     mkdir -p "$(dirname "$p")"
-    cp -a "$root/template" "$p"
+    cp -a "$WINE_ROOT/template" "$p"
     rm -f "$p/.moonleaf-ready"
-    export WINEPREFIX="$p"
-    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-    /usr/lib/wine/wineserver -w
-    touch "$p/.moonleaf-ready"
+    wine_enter "$config"
+    in_prefix reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+    in_prefix reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f
+    in_prefix reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
+    "$wine_server" -w
+    echo "$WINE_ARCH" >"$p/.moonleaf-ready"
 }
 
 # The item paints in the stock system font (face "System", ANSI character set, bold), which on the

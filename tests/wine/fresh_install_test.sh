@@ -5,19 +5,21 @@
 # install keeps the holiday files a user has written.
 # usage: fresh_install_test.sh BUILD_DIR
 set -euo pipefail
-top="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/../../scripts/wine-env.sh"
+top="$wine_top"
 build="$1"
+wine_use_build "$build"
 config="install/240x320@96"
-prefix="$top/build/wine/$config"
+prefix="$(wine_prefix "$config")"
 export MOONLEAF_SCREEN="$config"
-stop_server() { WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+stop_server() { wine_stop "$config"; }
 fail() { echo "fresh install: $*" >&2; exit 1; }
 stop_server
 trap stop_server EXIT
 rm -rf "$prefix"
 "$top/scripts/wine-prefix.sh" "$config"
-# The prefix's server and services start here, with their output elsewhere.
-"$top/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
+wine_warm "$config"
 
 "$top/scripts/install-item.sh" "$build" "$config"
 folder="$prefix/drive_c/Program Files/Moonleaf"

@@ -206,9 +206,10 @@ bool start(Running& running, const std::wstring& parameters,
                         &startup, &running.process)) {
         return false;
     }
-    WaitForInputIdle(running.process.hProcess, 5000);
+    WaitForInputIdle(running.process.hProcess, kPatienceMs);
     const DWORD id = running.process.dwProcessId;
-    return waitFor([&] { return (running.window = labelsmithWindowOf(id)) != nullptr; }, 5000);
+    return waitFor([&] { return (running.window = labelsmithWindowOf(id)) != nullptr; },
+                   kPatienceMs);
 }
 
 // The exit code once the process has ended within the time-out, or -1.
@@ -228,10 +229,10 @@ int stop(Running& running) {
         if (running.window != nullptr) {
             PostMessageW(running.window, WM_COMMAND, IDM_LABELSMITH_CLOSE, 0);
         }
-        code = exitCode(running.process.hProcess, 5000);
+        code = exitCode(running.process.hProcess, kPatienceMs);
         if (code == -1) {
             TerminateProcess(running.process.hProcess, 1);
-            WaitForSingleObject(running.process.hProcess, 5000);
+            WaitForSingleObject(running.process.hProcess, kPatienceMs);
         }
         CloseHandle(running.process.hThread);
         CloseHandle(running.process.hProcess);
@@ -240,24 +241,40 @@ int stop(Running& running) {
     return code;
 }
 
+// A dialog of the caption once it shows: a modal dialog is found as soon as it is created, but
+// shows only after its initialisation has filled and placed it.
 HWND findDialog(const wchar_t* caption) {
-    return FindWindowW(L"#32770", caption);
-}
-
-// The dialog once it shows: its controls are made and its initialisation (the about box's
-// full-screen sizing) is done.
-HWND findShownDialog(const wchar_t* caption) {
-    HWND dialog = findDialog(caption);
+    HWND dialog = FindWindowW(L"#32770", caption);
     return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
 // Taps a point of the main window and returns the rename dialog that opens, or null.
-HWND tapForDialog(HWND window, int x, int y, DWORD timeoutMs = 3000) {
+HWND tapForDialog(HWND window, int x, int y) {
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     HWND dialog = nullptr;
-    waitFor([&] { return (dialog = findShownDialog(kRenameCaption)) != nullptr; }, timeoutMs);
+    waitFor([&] { return (dialog = findDialog(kRenameCaption)) != nullptr; }, kPatienceMs);
     return dialog;
+}
+
+// Taps a point of the main window and tells whether a rename dialog opened. The about command
+// posted behind the tap shows when the window has handled the tap (it takes its messages in
+// order, and a dialog that the tap opened is created before the about box), so no time is
+// guessed; the about box is closed again. Such a rename dialog has not shown yet: a modal dialog
+// shows once its queue is empty, and the about command was still in it.
+bool tapOpensDialog(HWND window, int x, int y) {
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    PostMessageW(window, WM_COMMAND, IDM_LABELSMITH_ABOUT, 0);
+    HWND about = nullptr;
+    if (!waitFor([&] { return (about = findDialog(kAboutCaption)) != nullptr; }, kPatienceMs)) {
+        ADD_FAILURE() << "the about box after the tap did not open";
+        return false;
+    }
+    const bool opened = FindWindowW(L"#32770", kRenameCaption) != nullptr;
+    PostMessageW(about, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(about); }, kPatienceMs));
+    return opened;
 }
 
 std::wstring editText(HWND dialog) {
@@ -271,7 +288,7 @@ bool rename(HWND dialog, const std::wstring& name) {
     SetDlgItemTextW(dialog, IDC_LABELSMITH_NAME, name.c_str());
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_LABELSMITH_RENAME_OK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_LABELSMITH_RENAME_OK)));
-    return waitFor([&] { return !IsWindow(dialog); }, 3000);
+    return waitFor([&] { return !IsWindow(dialog); }, kPatienceMs);
 }
 
 void pressKeys(std::initializer_list<WORD> keys) {
@@ -349,9 +366,8 @@ TEST_F(ScreenLabelsmith, ATapOnEachButtonOpensTheRenameDialogOnItsRowsName) {
     }
     // Just outside a button: right of it, and below its tap range inside the drawn button.
     const int right = screen.buttonLeft + screen.buttonWidth;
-    EXPECT_EQ(tapForDialog(running.window, right + 1, screen.tops[0], 500), nullptr);
-    EXPECT_EQ(tapForDialog(running.window, right - 10, screen.tops[0] + screen.rowHeight + 1, 500),
-              nullptr);
+    EXPECT_FALSE(tapOpensDialog(running.window, right + 1, screen.tops[0]));
+    EXPECT_FALSE(tapOpensDialog(running.window, right - 10, screen.tops[0] + screen.rowHeight + 1));
     EXPECT_EQ(stop(running), 0);
 }
 
@@ -402,7 +418,7 @@ TEST_F(LabelsmithTest, WithoutTheLaunchCodeItShowsTheErrorAndIgnoresTaps) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(line)));
         ASSERT_TRUE(start(running, line));
         const int top = screen.tops[0];
-        EXPECT_EQ(tapForDialog(running.window, screen.buttonLeft + 5, top + 5, 500), nullptr);
+        EXPECT_FALSE(tapOpensDialog(running.window, screen.buttonLeft + 5, top + 5));
         EXPECT_EQ(stop(running), 0);
     }
 }
@@ -421,8 +437,8 @@ TEST_F(LabelsmithTest, ASecondStartBringsTheFirstForwardAndEndsAtOnce) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(line)));
         SetForegroundWindow(other);
         pumpMessages();
-        EXPECT_EQ(runProgram(second + line, 5000), 0);
-        EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == running.window; }, 2000));
+        EXPECT_EQ(runProgram(second + line, kPatienceMs), 0);
+        EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == running.window; }, kPatienceMs));
         EXPECT_EQ(WaitForSingleObject(running.process.hProcess, 0),
                   static_cast<DWORD>(WAIT_TIMEOUT))
             << "the first one still runs";
@@ -432,8 +448,8 @@ TEST_F(LabelsmithTest, ASecondStartBringsTheFirstForwardAndEndsAtOnce) {
     ASSERT_NE(dialog, nullptr);
     SetForegroundWindow(other);
     pumpMessages();
-    EXPECT_EQ(runProgram(second, 5000), 0);
-    EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == dialog; }, 2000));
+    EXPECT_EQ(runProgram(second, kPatienceMs), 0);
+    EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == dialog; }, kPatienceMs));
     ASSERT_TRUE(rename(dialog, kNames[0]));
     DestroyWindow(other);
 }
@@ -460,10 +476,11 @@ void expectAboutTexts(HWND about, const AboutLines& lines) {
 TEST_F(LabelsmithTest, CtrlAOpensTheFullScreenAboutBoxAndCtrlQCloses) {
     ASSERT_TRUE(start(running, L"57"));
     SetForegroundWindow(running.window);
-    ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == running.window; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == running.window; }, kPatienceMs));
     pressKeys({VK_CONTROL, 'A'});
     HWND about = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (about = findShownDialog(kAboutCaption)) != nullptr; }, 3000));
+    ASSERT_TRUE(
+        waitFor([&] { return (about = findDialog(kAboutCaption)) != nullptr; }, kPatienceMs));
     RECT area;
     GetWindowRect(about, &area);
     EXPECT_EQ(area.left, 0);
@@ -474,12 +491,12 @@ TEST_F(LabelsmithTest, CtrlAOpensTheFullScreenAboutBoxAndCtrlQCloses) {
     expectAboutTexts(about, kAboutLines[0]);
     // The caption's close box closes it, as its OK does on the device.
     PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_TRUE(waitFor([&] { return !IsWindow(about); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(about); }, kPatienceMs));
 
     SetForegroundWindow(running.window);
-    ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == running.window; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == running.window; }, kPatienceMs));
     pressKeys({VK_CONTROL, 'Q'});
-    EXPECT_EQ(exitCode(running.process.hProcess, 5000), 0);
+    EXPECT_EQ(exitCode(running.process.hProcess, kPatienceMs), 0);
 }
 
 // On every device screen, in this process: the painter draws the six names at the row tops with
@@ -610,25 +627,25 @@ TEST_F(LabelsmithTest, WithTheItemInEnglishItSpeaksEnglish) {
     PostMessageW(running.window, WM_LBUTTONDOWN, MK_LBUTTON,
                  MAKELPARAM(screen.buttonLeft + 5, screen.tops[3] + 5));
     HWND dialog = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] { return (dialog = findShownDialog(kEnglishRenameCaption)) != nullptr; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return (dialog = findDialog(kEnglishRenameCaption)) != nullptr; },
+                        kPatienceMs));
     EXPECT_EQ(findDialog(kRenameCaption), nullptr);
     EXPECT_EQ(editText(dialog), kNames[3]);
     ASSERT_TRUE(rename(dialog, L"Dentist"));
     PostMessageW(running.window, WM_COMMAND, IDM_LABELSMITH_ABOUT, 0);
     HWND about = nullptr;
-    ASSERT_TRUE(
-        waitFor([&] { return (about = findShownDialog(kEnglishAboutCaption)) != nullptr; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return (about = findDialog(kEnglishAboutCaption)) != nullptr; },
+                        kPatienceMs));
     expectAboutTexts(about, kAboutLines[1]);
     PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_TRUE(waitFor([&] { return !IsWindow(about); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(about); }, kPatienceMs));
     EXPECT_EQ(stop(running), 0);
 
     // Without the launch code: the English error text, read from the screen where the program
     // painted it.
     ASSERT_TRUE(start(running, L""));
     SetForegroundWindow(running.window);
-    waitFor([&] { return GetForegroundWindow() == running.window; }, 2000);
+    waitFor([&] { return GetForegroundWindow() == running.window; }, kPatienceMs);
     RECT client{};
     GetClientRect(running.window, &client);
     POINT origin = {0, 0};
@@ -647,7 +664,7 @@ TEST_F(LabelsmithTest, WithTheItemInEnglishItSpeaksEnglish) {
             });
             return shown.bits == expected.bits;
         },
-        3000);
+        kPatienceMs);
     EXPECT_EQ(shown.bits, expected.bits) << "the English error text, and nothing else";
     EXPECT_EQ(stop(running), 0);
 }
@@ -797,7 +814,7 @@ class LabelsmithFromTheItem : public LabelsmithTest {
             HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
             PostMessageW(running.window, WM_COMMAND, IDM_LABELSMITH_CLOSE, 0);
             if (process != nullptr) {
-                WaitForSingleObject(process, 5000);
+                WaitForSingleObject(process, kPatienceMs);
                 CloseHandle(process);
             }
             running.window = nullptr;
@@ -817,15 +834,15 @@ class LabelsmithFromTheItem : public LabelsmithTest {
 
 TEST_F(LabelsmithFromTheItem, TheItemsCommandStartsItWithTheLaunchCode) {
     SendMessageW(hosted.window, WM_COMMAND, MAKEWPARAM(40069, 0), 0);
-    ASSERT_TRUE(
-        waitFor([&] { return (running.window = FindWindowW(kClass, kTitle)) != nullptr; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return (running.window = FindWindowW(kClass, kTitle)) != nullptr; },
+                        kPatienceMs));
     // Once it waits for input it has painted its rows; a tap opens a dialog only when it was
     // started with the launch code.
     DWORD id = 0;
     GetWindowThreadProcessId(running.window, &id);
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id);
     ASSERT_NE(process, nullptr);
-    WaitForInputIdle(process, 5000);
+    WaitForInputIdle(process, kPatienceMs);
     CloseHandle(process);
     HWND dialog = tapForDialog(running.window, screen.buttonLeft + 5, screen.tops[2] + 5);
     ASSERT_NE(dialog, nullptr) << "started without the launch code";

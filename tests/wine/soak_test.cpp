@@ -52,10 +52,11 @@ ProcessUse processUse() {
     return use;
 }
 
-// Ends the TapMenu as soon as it is tracked, from a second thread.
+// Ends the TapMenu as soon as it is tracked, from a second thread (giving up only after the
+// tests' patience, so that a slow machine never leaves the menu open and the soak hanging).
 DWORD WINAPI dismissMenu(void* parameter) {
     auto* dismissed = static_cast<volatile LONG*>(parameter);
-    for (int i = 0; i < 500; ++i) {
+    for (DWORD waited = 0; waited < kPatienceMs; waited += 5) {
         HWND popup = FindWindowW(L"#32768", nullptr);
         if (popup != nullptr && IsWindowVisible(popup)) {
             EndMenu();

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// How long a test waits at most for what must happen (a window that shows, a program that ends,
+// a menu that opens): a bound against a hang, never a margin that a test relies on. Waits end as
+// soon as the awaited thing is there, so a busy machine only makes them longer.
+constexpr DWORD kPatienceMs = 60000;
+
 std::wstring besideTests(const wchar_t* fileName);
 std::string readTextFile(const std::wstring& path);
 std::vector<std::string> splitLines(const std::string& text);
