@@ -4,7 +4,9 @@
 #include "calendar/ui_texts.h"
 #include "calendar/user_file.h"
 #include "settings/holiday_file.h"
+#include "tools/command_line.h"
 #include "tools/holiday_request.h"
+#include "tools/item_export.h"
 #include "tools/tool_commands.h"
 
 #include <sys/stat.h>
@@ -56,56 +58,26 @@ constexpr CheckCommand kCheckLang = {
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"};
 
-int checkUsageError(const CheckCommand& command, const char* what, const char* detail) {
-    if (detail != nullptr) {
-        std::fprintf(stderr, "moonleaf-tool %s: %s '%s'\n", command.name, what, detail);
-    } else {
-        std::fprintf(stderr, "moonleaf-tool %s: %s\n", command.name, what);
-    }
-    std::fprintf(stderr, "Try 'moonleaf-tool %s --help'.\n", command.name);
-    return kUsageError;
-}
-
-// The command line of a check command: its one option and FILE. 0 to go on, or the status to
-// exit with.
+// The command line of a check command: its one option and FILE.
 struct CheckLine {
     bool only = false;
     const char* file = nullptr;
 };
 
-int parseCheckLine(const CheckCommand& command, int argc, char** argv, CheckLine& line,
-                   bool& done) {
-    done = false;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
-            if (std::strcmp(arg, "--") == 0) {
-                optionsEnded = true;
-            } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::fputs(command.usage, stdout);
-                done = true;
-                return 0;
-            } else if (isVersionOption(arg)) {
-                std::printf("%s\n", kToolVersion);
-                done = true;
-                return 0;
-            } else if (std::strcmp(arg, command.shortOption) == 0) {
-                line.only = true;
-            } else {
-                return checkUsageError(command, "unknown option", arg);
-            }
-            continue;
-        }
-        if (line.file != nullptr) {
-            return checkUsageError(command, "unexpected argument", arg);
-        }
-        line.file = arg;
+// -1 to go on, or the exit status: 0 after the help or the version, kUsageError after a message.
+int readCheckLine(const CheckCommand& command, int argc, char** argv, CheckLine& line) {
+    ToolOption options[] = {{command.shortOption, nullptr, &line.only}};
+    std::vector<const char*> operands;
+    if (int status = readToolCommandLine(command.name, command.usage, VersionOption::LongAndShort,
+                                         options, 1, argc, argv, operands);
+        status >= 0) {
+        return status;
     }
-    if (line.file == nullptr) {
-        return checkUsageError(command, "missing FILE", nullptr);
+    if (operands.empty()) {
+        return toolUsageError(command.name, "missing FILE");
     }
-    return 0;
+    line.file = operands[0];
+    return -1;
 }
 
 // Refuses, with a message on stderr, what is not a regular file: a directory would read as an
@@ -161,20 +133,8 @@ std::string shown(std::u16string_view text) {
         }
         if (c == u'\\') {
             out += "\\\\";
-        } else if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            appendUtf8(c, out);
         }
     }
     return out;
@@ -390,8 +350,7 @@ void printTexts(const UiTexts& texts) {
 
 int runCheckFeteCommand(int argc, char** argv) {
     CheckLine line;
-    bool done = false;
-    if (int status = parseCheckLine(kCheckFete, argc, argv, line, done); status != 0 || done) {
+    if (int status = readCheckLine(kCheckFete, argc, argv, line); status >= 0) {
         return status;
     }
     std::string bytes;
@@ -414,8 +373,7 @@ int runCheckFeteCommand(int argc, char** argv) {
 
 int runCheckLangCommand(int argc, char** argv) {
     CheckLine line;
-    bool done = false;
-    if (int status = parseCheckLine(kCheckLang, argc, argv, line, done); status != 0 || done) {
+    if (int status = readCheckLine(kCheckLang, argc, argv, line); status >= 0) {
         return status;
     }
     std::string bytes;

@@ -19,24 +19,13 @@ struct HolidayRequest {
     int to = 0;
 };
 
-// How a command line of one of the commands ended.
-enum class HolidayCommandLine {
-    Request, // a valid request
-    Help,    // the command's help was asked for
-    Version, // the version was asked for
-    Error,   // the message is on stderr; exit with kUsageError
-};
-
 // Reads "--country us|jp [--law 2007|current] FROM [TO]" (TO defaults to FROM) from the command
 // line of command (argv[0] is its name); takesLaw says whether --law is an option of it, and law
-// is the rules used without one. Errors go to stderr as "moonleaf-tool COMMAND: ...".
-HolidayCommandLine readHolidayCommandLine(const char* command, bool takesLaw, HolidayLaw law,
-                                          int argc, char** argv, HolidayRequest& request);
-
-// The exit status of a command line that holds no request: 0 after printing the command's help
-// (printUsage) or the version, kUsageError after an error; -1 for a request, which the command
-// carries out.
-int answerWithoutRequest(HolidayCommandLine line, void (*printUsage)(std::FILE*));
+// is the rules used without one. Returns -1 for a request, which the command carries out, or
+// the exit status: 0 after the command's help (usage) or the version, kUsageError after a
+// message on stderr ("moonleaf-tool COMMAND: ...").
+int readHolidayCommandLine(const char* command, const char* usage, bool takesLaw, HolidayLaw law,
+                           int argc, char** argv, HolidayRequest& request);
 
 // Each holiday day of the request in date order, with its names; false from the visitor stops
 // the walk.

@@ -1,29 +1,13 @@
-// What the iCalendar commands and show share: their command lines, reading the input file and
+// What the iCalendar commands and show share: their year options, reading the input file and
 // writing the output, and the item's key as a settings export or a Wine prefix holds it.
 #pragma once
+
+#include "tools/command_line.h"
 
 #include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
-
-// One option of a command line: "--name VALUE" / "--name=VALUE" when value is set, a switch
-// when flag is set.
-struct ToolOption {
-    const char* name;
-    const char** value = nullptr;
-    bool* flag = nullptr;
-};
-
-// Reads the command line of command (argv[0] is its name): --help and --version answered, the
-// options taken, the rest in operands (at most maxOperands). Returns -1 to go on, or the exit
-// status: 0 after the help or the version, kUsageError after a message on stderr.
-int readToolCommandLine(const char* command, const char* usage, std::span<ToolOption> options,
-                        std::size_t maxOperands, int argc, char** argv,
-                        std::vector<const char*>& operands);
-
-// "moonleaf-tool COMMAND: WHAT['DETAIL']" and the hint to the command's help; kUsageError.
-int toolUsageError(const char* command, const char* what, const char* detail = nullptr);
 
 // A year option given as digits only, 1 to 9999; false after a usage message.
 bool readYearOption(const char* command, const char* option, const char* text, int& year);

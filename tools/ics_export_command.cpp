@@ -181,7 +181,8 @@ int runExportIcsCommand(int argc, char** argv) {
                             {"--prefix", &prefix},
                             {"--holidays", nullptr, &holidays}};
     std::vector<const char*> operands;
-    if (int status = readToolCommandLine(kCommand, kUsage, options, 1, argc, argv, operands);
+    if (int status = readToolCommandLine(kCommand, kUsage, VersionOption::Long, options, 1, argc,
+                                         argv, operands);
         status >= 0) {
         return status;
     }

@@ -399,7 +399,8 @@ int runImportIcsCommand(int argc, char** argv) {
                             {"--out", &outPath},
                             {"--timed", nullptr, &timed}};
     std::vector<const char*> operands;
-    if (int status = readToolCommandLine(kCommand, kUsage, options, 1, argc, argv, operands);
+    if (int status = readToolCommandLine(kCommand, kUsage, VersionOption::Long, options, 1, argc,
+                                         argv, operands);
         status >= 0) {
         return status;
     }

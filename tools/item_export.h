@@ -30,5 +30,8 @@ int loadSettingsSource(const char* command, const std::vector<const char*>& oper
 // shadow. False with a message when the text is not such a file.
 bool wineRegistryAsRegFile(std::string_view text, std::string& regFile, std::string& error);
 
+// Appends the character c as UTF-8.
+void appendUtf8(char32_t c, std::string& out);
+
 // UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string utf8Of(std::u16string_view text);

@@ -12,22 +12,20 @@ namespace {
 
 constexpr const char* kCommand = "make-fete";
 
-void printMakeFeteUsage(FILE* out) {
-    std::fputs("usage: moonleaf-tool make-fete --country us|jp FROM [TO]\n"
-               "\n"
-               "Writes to stdout a holiday file (fete1.txt .. fete3.txt) of the holidays of the\n"
-               "years FROM to TO (TO defaults to FROM) under the law in force in each year:\n"
-               "Japan (jp) 2000 to 2099, the United States (us) 2000 to 2100. After a comment\n"
-               "header comes one line per holiday day: the date as year-month-day and its names\n"
-               "after //. The file is read back with the item's own reader first; nothing is\n"
-               "written unless it yields exactly the listed dates.\n"
-               "\n"
-               "options:\n"
-               "  --country us|jp   the country (required; either case: US, JP)\n"
-               "  -h, --help        show this help and exit\n"
-               "  -V, --version     show the version and exit\n",
-               out);
-}
+constexpr const char* kUsage =
+    "usage: moonleaf-tool make-fete --country us|jp FROM [TO]\n"
+    "\n"
+    "Writes to stdout a holiday file (fete1.txt .. fete3.txt) of the holidays of the\n"
+    "years FROM to TO (TO defaults to FROM) under the law in force in each year:\n"
+    "Japan (jp) 2000 to 2099, the United States (us) 2000 to 2100. After a comment\n"
+    "header comes one line per holiday day: the date as year-month-day and its names\n"
+    "after //. The file is read back with the item's own reader first; nothing is\n"
+    "written unless it yields exactly the listed dates.\n"
+    "\n"
+    "options:\n"
+    "  --country us|jp   the country (required; either case: US, JP)\n"
+    "  -h, --help        show this help and exit\n"
+    "  -V, --version     show the version and exit\n";
 
 // Lines end as they do on the device, with a carriage return and a line feed.
 constexpr const char* kLineEnd = "\r\n";
@@ -77,10 +75,9 @@ bool appendHoliday(void* context, int year, int month, int day, const DayHoliday
 
 int runMakeFeteCommand(int argc, char** argv) {
     HolidayRequest request;
-    const int status = answerWithoutRequest(
-        readHolidayCommandLine(kCommand, false, HolidayLaw::Current, argc, argv, request),
-        printMakeFeteUsage);
-    if (status >= 0) {
+    if (int status = readHolidayCommandLine(kCommand, kUsage, false, HolidayLaw::Current, argc,
+                                            argv, request);
+        status >= 0) {
         return status;
     }
     FeteFile file;

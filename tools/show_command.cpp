@@ -341,7 +341,8 @@ int runShowCommand(int argc, char** argv) {
     const char* prefix = nullptr;
     ToolOption options[] = {{"--prefix", &prefix}};
     std::vector<const char*> operands;
-    if (int status = readToolCommandLine(kCommand, kUsage, options, 1, argc, argv, operands);
+    if (int status = readToolCommandLine(kCommand, kUsage, VersionOption::Long, options, 1, argc,
+                                         argv, operands);
         status >= 0) {
         return status;
     }
