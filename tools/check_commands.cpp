@@ -68,8 +68,8 @@ struct CheckLine {
 int readCheckLine(const CheckCommand& command, int argc, char** argv, CheckLine& line) {
     ToolOption options[] = {{command.shortOption, nullptr, &line.only}};
     std::vector<const char*> operands;
-    if (int status = readToolCommandLine(command.name, command.usage, VersionOption::LongAndShort,
-                                         options, 1, argc, argv, operands);
+    if (int status =
+            readToolCommandLine(command.name, command.usage, options, 1, argc, argv, operands);
         status >= 0) {
         return status;
     }

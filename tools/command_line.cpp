@@ -53,9 +53,9 @@ int takeOption(const char* command, ToolOption& option, int argc, char** argv, i
 
 } // namespace
 
-int readToolCommandLine(const char* command, const char* usage, VersionOption version,
-                        std::span<ToolOption> options, std::size_t maxOperands, int argc,
-                        char** argv, std::vector<const char*>& operands) {
+int readToolCommandLine(const char* command, const char* usage, std::span<ToolOption> options,
+                        std::size_t maxOperands, int argc, char** argv,
+                        std::vector<const char*>& operands) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -68,8 +68,7 @@ int readToolCommandLine(const char* command, const char* usage, VersionOption ve
                 std::fputs(usage, stdout);
                 return 0;
             }
-            if (std::strcmp(arg, "--version") == 0 ||
-                (version == VersionOption::LongAndShort && std::strcmp(arg, "-V") == 0)) {
+            if (isVersionOption(arg)) {
                 std::printf("%s\n", kToolVersion);
                 return 0;
             }

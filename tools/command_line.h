@@ -15,18 +15,12 @@ struct ToolOption {
     bool* flag = nullptr;
 };
 
-// The spellings of the version option a command answers, as its help lists them.
-enum class VersionOption {
-    Long,         // --version
-    LongAndShort, // --version and -V
-};
-
 // Reads the command line of command (argv[0] is its name): --help and the version answered, the
 // options taken, the rest in operands (at most maxOperands). Returns -1 to go on, or the exit
 // status: 0 after the help or the version, kUsageError after a message on stderr.
-int readToolCommandLine(const char* command, const char* usage, VersionOption version,
-                        std::span<ToolOption> options, std::size_t maxOperands, int argc,
-                        char** argv, std::vector<const char*>& operands);
+int readToolCommandLine(const char* command, const char* usage, std::span<ToolOption> options,
+                        std::size_t maxOperands, int argc, char** argv,
+                        std::vector<const char*>& operands);
 
 // "moonleaf-tool COMMAND: WHAT['DETAIL']" and the hint to the command's help; kUsageError.
 int toolUsageError(const char* command, const char* what, const char* detail = nullptr);

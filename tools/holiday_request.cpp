@@ -72,9 +72,8 @@ int readHolidayCommandLine(const char* command, const char* usage, bool takesLaw
     const char* lawText = nullptr;
     ToolOption options[] = {{"--country", &country}, {"--law", &lawText}};
     std::vector<const char*> years;
-    if (int status =
-            readToolCommandLine(command, usage, VersionOption::LongAndShort,
-                                std::span(options).first(takesLaw ? 2 : 1), 2, argc, argv, years);
+    if (int status = readToolCommandLine(command, usage, std::span(options).first(takesLaw ? 2 : 1),
+                                         2, argc, argv, years);
         status >= 0) {
         return status;
     }

@@ -47,7 +47,7 @@ constexpr const char* kUsage =
     "                --from..--to (default: the years of the marked days)\n"
     "  --out FILE    write the calendar to FILE (default: stdout)\n"
     "  -h, --help    show this help and exit\n"
-    "  --version     show the version and exit\n";
+    "  -V, --version show the version and exit\n";
 
 constexpr const char* kHolidayCategory = "Holidays";
 
@@ -181,8 +181,7 @@ int runExportIcsCommand(int argc, char** argv) {
                             {"--prefix", &prefix},
                             {"--holidays", nullptr, &holidays}};
     std::vector<const char*> operands;
-    if (int status = readToolCommandLine(kCommand, kUsage, VersionOption::Long, options, 1, argc,
-                                         argv, operands);
+    if (int status = readToolCommandLine(kCommand, kUsage, options, 1, argc, argv, operands);
         status >= 0) {
         return status;
     }

@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "  --timed       take each timed event on the date it starts, in its own time zone\n"
     "  --out FILE    write the holiday file to FILE (default: stdout)\n"
     "  -h, --help    show this help and exit\n"
-    "  --version     show the version and exit\n";
+    "  -V, --version show the version and exit\n";
 
 constexpr int kFirstItemYear = 1900;
 constexpr int kLastItemYear = 2200;
@@ -399,8 +399,7 @@ int runImportIcsCommand(int argc, char** argv) {
                             {"--out", &outPath},
                             {"--timed", nullptr, &timed}};
     std::vector<const char*> operands;
-    if (int status = readToolCommandLine(kCommand, kUsage, VersionOption::Long, options, 1, argc,
-                                         argv, operands);
+    if (int status = readToolCommandLine(kCommand, kUsage, options, 1, argc, argv, operands);
         status >= 0) {
         return status;
     }

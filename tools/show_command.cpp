@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "options:\n"
     "  --prefix DIR  read the registry of the Wine prefix DIR (its system.reg) instead\n"
     "  -h, --help    show this help and exit\n"
-    "  --version     show the version and exit\n";
+    "  -V, --version show the version and exit\n";
 
 constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 320;
@@ -341,8 +341,7 @@ int runShowCommand(int argc, char** argv) {
     const char* prefix = nullptr;
     ToolOption options[] = {{"--prefix", &prefix}};
     std::vector<const char*> operands;
-    if (int status = readToolCommandLine(kCommand, kUsage, VersionOption::Long, options, 1, argc,
-                                         argv, operands);
+    if (int status = readToolCommandLine(kCommand, kUsage, options, 1, argc, argv, operands);
         status >= 0) {
         return status;
     }

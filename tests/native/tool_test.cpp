@@ -336,6 +336,10 @@ TEST(Tool, HelpAndVersion) {
         {{"make-fete", "--country", "us", "-V"}, "moonleaf-tool "},
         {{"check-fete", "-V"}, "moonleaf-tool "},
         {{"check-lang", "-V", "lang.txt"}, "moonleaf-tool "},
+        {{"import-ics", "-V"}, "moonleaf-tool "},
+        {{"export-ics", "--help"}, "usage: moonleaf-tool export-ics "},
+        {{"export-ics", "-V"}, "moonleaf-tool "},
+        {{"show", "-V", "device.reg"}, "moonleaf-tool "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.args.begin());
