@@ -3,7 +3,8 @@
 # `moonleaf-tool import-ics` made from resources/calendars/feiertage-deutschland.ics, installed
 # as fete3.txt and chosen with hdcountry 6, on a 480x640 screen. The months shown are moved to
 # October-December 2025 with taps on the item's previous-month arrow, as a user moves them.
-# The picture keeps the top of the screen, where the item is.
+# The picture keeps the top of the screen, where the item is. It is made in a prefix of its own,
+# a first installation made afresh and removed again, so no other prefix changes.
 # usage: holiday-shot.sh BUILD_DIR OUT.png [PREVIOUS_ARROW_X,Y]
 # (make the README's picture with: scripts/holiday-shot.sh build/win
 #  docs/holidays-germany-480x640.png 199,64)
@@ -13,7 +14,9 @@ source "$(dirname "$0")/wine-env.sh"
 top="$wine_top"
 build="$1" out="$2" arrow="${3:-}"
 wine_use_build "$build"
-config=480x640@192
+config=shots/holidays/480x640@192
+wine_stop "$config"
+rm -rf "$(wine_prefix "$config")"
 "$top/scripts/wine-prefix.sh" "$config"
 "$top/scripts/install-item.sh" "$build" "$config"
 export MOONLEAF_SCREEN="$config"
@@ -21,14 +24,13 @@ run="$top/scripts/wine-run.sh"
 folder="$(wine_prefix "$config")/drive_c/Program Files/Moonleaf"
 cp "$top/resources/calendars/feiertage-deutschland.txt" "$folder/fete3.txt"
 key='HKLM\Software\Microsoft\Today\Items\Moonleaf'
-"$run" reg add "$key" /v hdcountry /t REG_SZ /d 6 /f >/dev/null 2>&1
-"$run" reg add "$key" /v nummondisp /t REG_SZ /d 3 /f >/dev/null 2>&1
-"$run" reg add "$key" /v startlastm /t REG_SZ /d 11 /f >/dev/null 2>&1
-"$run" reg add "$key" /v uilang /t REG_SZ /d 1 /f >/dev/null 2>&1
+"$top/scripts/quietly.sh" "holiday-shot: hdcountry" "$run" reg add "$key" /v hdcountry /t REG_SZ /d 6 /f
+"$top/scripts/quietly.sh" "holiday-shot: nummondisp" "$run" reg add "$key" /v nummondisp /t REG_SZ /d 3 /f
+"$top/scripts/quietly.sh" "holiday-shot: startlastm" "$run" reg add "$key" /v startlastm /t REG_SZ /d 11 /f
+"$top/scripts/quietly.sh" "holiday-shot: uilang" "$run" reg add "$key" /v uilang /t REG_SZ /d 1 /f
 # Months from the current one back to October 2025, the first month of the picture.
 taps=$(( ($(date -u +%Y) * 12 + 10#$(date -u +%m)) - (2025 * 12 + 10) ))
-wine_stop "$config"
-trap 'wine_stop "$config"' EXIT
+trap 'wine_stop "$config"; rm -rf "$(wine_prefix "$config")"' EXIT
 shoot() {
     "$run" "$build/bin/todayhost.exe" --ready-delay 200 --poll 300 --quit-after 60000 2>/dev/null &
     local host=$!
@@ -46,5 +48,6 @@ shoot() {
     wine_stop "$config"
     wait "$host" || true
 }
-wine_with_display shoot 2>/dev/null
+wine_with_display shoot
+[ -s "$out" ] || { echo "holiday-shot: no picture was written to $out" >&2; exit 1; }
 echo "$out"

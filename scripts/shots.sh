@@ -114,3 +114,6 @@ marks="shots/marks/240x320@96"
 "$top/scripts/mark-shot.sh" "$build" "$marks" "$("$top/scripts/first-day-point.sh" 15)" \
     "$top/docs/marked-day.png" 176,64,0
 wine_stop "$marks"
+
+# Another country's holidays: the German calendar imported from iCalendar, on 480x640.
+"$top/scripts/holiday-shot.sh" "$build" "$top/docs/holidays-germany-480x640.png" 199,64
