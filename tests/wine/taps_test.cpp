@@ -4,6 +4,7 @@
 #include "dialog_driver.h"
 #include "dialogs/options_dialog_win32.h"
 #include "item/item_win32.h"
+#include "item/month_view.h"
 #include "item/press_win32.h"
 #include "labelsmith/launch_code.h"
 #include "wine_support.h"
@@ -1045,18 +1046,18 @@ TEST_F(ItemHolds, AHoldOnADayOpensTheDayMenuWhoseCategoryMarksAndUnmarksIt) {
 }
 
 TEST_F(ItemHolds, AHoldOffTheDaysListsNoCategoryAndAQuickTapStaysATap) {
-    // The icon square, where a tap opens the TapMenu, and the edge of a day's cell.
+    // The icon row away from every icon, and the edge of a day's cell.
     const DayCell* first = paintedCell(0, 1);
     ASSERT_NE(first, nullptr);
+    const ItemLayout& layout = g_item.layout;
     g_item.selected = {};
-    for (POINT at : {POINT{4, 4}, POINT{first->x, first->y}}) {
+    for (POINT at : {POINT{layout.iconSize + 2, layout.iconY + 2}, POINT{first->x, first->y}}) {
         HeldMenu held = hold(at.x, at.y);
         ASSERT_TRUE(held.found);
         EXPECT_EQ(held.lines, kDayMenuEntries);
         EXPECT_EQ(held.submenuLines, kCategoryDialogEntries);
         EXPECT_FALSE(g_item.selected.chosen);
         EXPECT_EQ(g_library.dayMenu, held.menu);
-        // Not even on the icon square does the lift open the TapMenu.
         EXPECT_FALSE(held.liftTrackedMenu);
         EXPECT_EQ(g_library.tapMenu, nullptr);
     }
@@ -1102,6 +1103,69 @@ TEST_F(ItemHolds, APressThatMovesOpensNoMenuAndItsLiftIsATapWhereItLifts) {
     // A press held still after a small move is a hold.
     HeldMenu held = hold(x, y);
     EXPECT_TRUE(held.found);
+}
+
+// On the arrows, the today dot and the icon square a press held long is the tap it would have
+// been: no hold time runs there, no day menu opens, and the lift acts.
+TEST_F(ItemHolds, APressHeldOnAControlIsItsTapAtTheLift) {
+    const ItemLayout& layout = g_item.layout;
+    const int rowY = layout.iconY + 2;
+    struct Control {
+        const char* what;
+        POINT at;
+    };
+    const Control controls[] = {
+        {"previous arrow", {layout.previousArrowX + 1, rowY}},
+        {"next arrow", {layout.nextArrowX + 1, rowY}},
+        {"today dot", {layout.todayDotX + 1, rowY}},
+        {"icon square", {2, 2}},
+    };
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.what);
+        const LPARAM at = MAKELPARAM(control.at.x, control.at.y);
+        const MonthView before = g_item.view;
+        ValidateRect(window, nullptr);
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        EXPECT_FALSE(KillTimer(window, kHoldTimerId)) << "a hold time runs on a control";
+        EXPECT_FALSE(tracksMenu(WM_TIMER, kHoldTimerId, 0));
+        EXPECT_EQ(g_library.dayMenu, nullptr);
+        const bool menuAtLift = tracksMenu(WM_LBUTTONUP, 0, at);
+        if (std::string(control.what) == "icon square") {
+            EXPECT_TRUE(menuAtLift) << "the TapMenu";
+            EXPECT_NE(g_library.tapMenu, nullptr);
+        } else {
+            EXPECT_FALSE(menuAtLift);
+            EXPECT_TRUE(repaintRequested());
+        }
+        if (std::string(control.what) == "previous arrow") {
+            EXPECT_NE(g_item.view.firstMonth, before.firstMonth);
+        }
+        resetToToday(g_item.view, g_settings, localToday());
+    }
+}
+
+// A hold whose lift never reaches the item (the menu took it, or a host forwards only lifts) is
+// over once its menu has closed: the next lift-only tap is a tap.
+TEST_F(ItemHolds, AHoldEndsWithItsMenuAndTheNextLiftOnlyTapActs) {
+    const DayCell* fifth = paintedCell(0, 5);
+    ASSERT_NE(fifth, nullptr);
+    HeldMenu reading;
+    HANDLE reader = CreateThread(nullptr, 0, readHeldMenu, &reading, 0, nullptr);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fifth->x + 1, fifth->y + 1));
+    while (MsgWaitForMultipleObjects(1, &reader, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        pumpMessages();
+    }
+    CloseHandle(reader);
+    pumpMessages();
+    ASSERT_TRUE(reading.found);
+    EXPECT_FALSE(g_item.press.held);
+
+    const ItemLayout& layout = g_item.layout;
+    const MonthView before = g_item.view;
+    ValidateRect(window, nullptr);
+    tap(layout.nextArrowX + 1, layout.iconY + 2);
+    EXPECT_TRUE(repaintRequested());
+    EXPECT_NE(g_item.view.firstMonth, before.firstMonth);
 }
 
 TEST_F(ItemHolds, TheRenameEntryStartsLabelsmithWithTheLaunchCode) {
