@@ -98,6 +98,9 @@ void handleItemPress(HWND window, LPARAM lParam) {
     // On the arrows, the today dot and the icon square a press held long is the tap it would
     // have been: no hold is looked for there.
     const bool holdOpensMenu = holdOpensDayMenu(g_item, g_settings, pointX(lParam), pointY(lParam));
+    if (!holdOpensMenu) {
+        abandonPress(g_item.press);
+    }
 #ifdef UNDER_CE
     SHRGINFO gesture = {sizeof gesture, window, {pointX(lParam), pointY(lParam)}, SHRG_RETURNCMD};
     if (holdOpensMenu && SHRecognizeGesture(&gesture) == GN_CONTEXTMENU) {

@@ -768,8 +768,7 @@ struct HeldMenu {
     // checked entry and "caption id" for any other.
     std::vector<std::wstring> lines;
     std::vector<std::wstring> submenuLines;
-    volatile LONG stop = 0;       // set when no menu is to be waited for any longer
-    bool liftTrackedMenu = false; // the lift after the hold opened a menu of its own
+    volatile LONG stop = 0; // set when no menu is to be waited for any longer
 };
 
 std::vector<std::wstring> menuLines(HMENU menu, HMENU& submenu) {
@@ -937,7 +936,8 @@ class ItemHolds : public ItemTaps {
         }
         CloseHandle(reader);
         pumpMessages(); // the chosen entry's command
-        reading.liftTrackedMenu = tracksMenu(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        // The hold's own lift went to the menu (the real-input tests make it); a lift sent now
+        // would be a lift-only tap after the hold.
         return reading;
     }
     // Sends the message and answers whether a menu was tracked meanwhile (it is closed).
@@ -1029,8 +1029,6 @@ TEST_F(ItemHolds, AHoldOnADayOpensTheDayMenuWhoseCategoryMarksAndUnmarksIt) {
     EXPECT_EQ(g_item.selected.year, month.year);
     EXPECT_EQ(g_item.selected.month, month.month);
     EXPECT_EQ(g_item.selected.day, 5);
-    // The lift after the hold is no tap: the scheduler stays closed.
-    EXPECT_FALSE(first.liftTrackedMenu);
     EXPECT_EQ(programsStarted(), 0u);
     EXPECT_EQ(storedMonthMask(2, month), 1 << 4);
     repaint();
@@ -1058,7 +1056,6 @@ TEST_F(ItemHolds, AHoldOffTheDaysListsNoCategoryAndAQuickTapStaysATap) {
         EXPECT_EQ(held.submenuLines, kCategoryDialogEntries);
         EXPECT_FALSE(g_item.selected.chosen);
         EXPECT_EQ(g_library.dayMenu, held.menu);
-        EXPECT_FALSE(held.liftTrackedMenu);
         EXPECT_EQ(g_library.tapMenu, nullptr);
     }
 
