@@ -16,8 +16,10 @@ trap stop_servers EXIT
 cd "$build"
 # Inside the display, each prefix's Wine server and its services are started once before the
 # tests (with their output elsewhere: a service that kept a test's output open would stall
-# ctest), so that no test waits for a cold start.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+# ctest), so that no test waits for a cold start. Every prefix's desktop opens at the top left
+# of the one X screen; the screen is wider than that corner so that a test with real pointer
+# input can move its desktop beside it, where no other desktop covers it (tests/wine/real_input.cpp).
+xvfb-run -a -s "-screen 0 2048x1024x24" bash -c '
     for prefix in "$0"/build/wine/*@*; do
         WINEPREFIX="$prefix" /usr/lib/wine/wineserver -p
         WINEPREFIX="$prefix" WINEDEBUG=-all /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
