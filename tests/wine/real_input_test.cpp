@@ -1,6 +1,7 @@
 // The item as a person uses it: the stylus and the keys as real input on the test display
 // (real_input.h), on every device screen. The item of the shell library lies in a recording host
 // across the top of the screen; the scheduler that a day tap starts is the stand-in recorder.
+#include "dialog_driver.h"
 #include "dialogs/dialog_table.h"
 #include "item/item_win32.h"
 #include "item/month_view.h"
@@ -259,14 +260,23 @@ TEST_F(ScreenRealInput, AHoldThatDriftsChoosesNothingUntilAnEntryIsTapped) {
     const POINT drifts[] = {{0, 0},      {dragX - 1, dragY - 1}, {dragX, 0},  {dragX, dragY},
                             {0, dragY},  {-dragX, dragY},        {-dragX, 0}, {-dragX, -dragY},
                             {0, -dragY}, {dragX, -dragY}};
-    const DayCell* fifth = paintedCell(0, 5);
-    ASSERT_NE(fifth, nullptr);
+    // The drawn day nearest the top left, so that the menu has room to open right of and below
+    // the press point, under a stylus drifted down and right.
+    const DayCell* held = nullptr;
+    for (int day = 1; day <= 31; ++day) {
+        const DayCell* cell = paintedCell(0, day);
+        if (cell != nullptr && (held == nullptr || cell->x + cell->y < held->x + held->y)) {
+            held = cell;
+        }
+    }
+    ASSERT_NE(held, nullptr);
     const MonthDate month = g_item.monthDates[0];
+    const int32_t bit = 1 << (held->day - 1);
     for (const POINT drift : drifts) {
         SCOPED_TRACE("drift (" + std::to_string(drift.x) + ", " + std::to_string(drift.y) + ")");
         deleteCategoryMarks(2);
         deleteCategoryMarks(4);
-        const POINT at = inCell(*fifth);
+        const POINT at = inCell(*held);
         driveAsUser([&] {
             std::string press = pointerTo(at) + " mousedown 1";
             if (drift.x != 0 || drift.y != 0) {
@@ -278,15 +288,17 @@ TEST_F(ScreenRealInput, AHoldThatDriftsChoosesNothingUntilAnEntryIsTapped) {
             ASSERT_TRUE(waitFor([&] {
                 return visibleMenu(&menu) != nullptr && menu == seen(g_library.dayMenu);
             })) << "no day menu";
+            // The stylus still drifts a little while it is held over the open menu.
+            ASSERT_TRUE(xdo("mousemove_relative 1 1 sleep 0.05 mousemove_relative -- -1 -1"));
             ASSERT_TRUE(xdo("mouseup 1"));
             // The second category line (category 4): the first lies under a stylus drifted down
             // and right, and the lift must not have taken it.
             ASSERT_TRUE(xdo(tapAt(entryCentre(menu, 1))));
-            EXPECT_TRUE(waitFor([&] { return storedMonthMask(4, month) == 1 << 4; }));
+            EXPECT_TRUE(waitFor([&] { return storedMonthMask(4, month) == bit; }));
             EXPECT_LE(storedMonthMask(2, month), 0) << "the lift chose the entry under it";
             closeStrayMenu();
         });
-        EXPECT_EQ(g_item.selected.day, 5);
+        EXPECT_EQ(g_item.selected.day, held->day);
         EXPECT_TRUE(starts().empty()) << "the hold's lift tapped the day";
     }
 }
@@ -344,6 +356,142 @@ TEST_F(ScreenRealInput, APressMovedAwayIsATapWhereItLifts) {
         } else {
             EXPECT_TRUE(starts().empty());
             EXPECT_FALSE(g_item.selected.chosen);
+        }
+    }
+}
+
+// A visible dialog of this process, or null.
+HWND visibleDialog() {
+    HWND dialog = nullptr;
+    while ((dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(dialog, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(dialog)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// The screen point a fraction of the way down a control, at its middle across.
+POINT inControl(HWND dialog, int id, int quartersDown = 2) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    return {(rect.left + rect.right) / 2, rect.top + (rect.bottom - rect.top) * quartersDown / 4};
+}
+
+std::wstring controlText(HWND dialog, int id) {
+    wchar_t text[32] = L"";
+    GetDlgItemTextW(dialog, id, text, 32);
+    return text;
+}
+
+// A number from 1000 up as the up-down control writes it.
+std::wstring withComma(int number) {
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%d,%03d", number / 1000, number % 1000);
+    return text;
+}
+
+// Opens the dialog of the command from the item (the driver thread posts it; the item's thread
+// runs the dialog), runs `work` on it, then taps OK and waits until the dialog has gone.
+void throughDialog(HWND item, WORD command, const OptionsDialog& row,
+                   const std::function<void(HWND dialog)>& work) {
+    PostMessageW(item, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = visibleDialog()) != nullptr; })) << "no dialog";
+    work(dialog);
+    EXPECT_TRUE(xdo(tapAt(inControl(dialog, row.okButton))));
+    if (!waitFor([&] { return !IsWindow(dialog); })) {
+        ADD_FAILURE() << "OK did not close the dialog";
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        waitFor([&] { return !IsWindow(dialog); });
+    }
+}
+
+// The user's digit-grouping symbol set to another than the up-down control's comma, for the
+// test's run, and put back afterwards.
+class ThousandsSeparator {
+  public:
+    explicit ThousandsSeparator(const wchar_t* separator) {
+        DWORD size = sizeof saved_;
+        had_ = RegGetValueW(HKEY_CURRENT_USER, kInternational, L"sThousand", RRF_RT_REG_SZ, nullptr,
+                            saved_, &size) == ERROR_SUCCESS;
+        set(separator);
+    }
+    ~ThousandsSeparator() {
+        if (had_) {
+            set(saved_);
+        } else {
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kInternational, L"sThousand");
+        }
+    }
+    ThousandsSeparator(const ThousandsSeparator&) = delete;
+    ThousandsSeparator& operator=(const ThousandsSeparator&) = delete;
+
+  private:
+    static void set(const wchar_t* separator) {
+        RegSetKeyValueW(HKEY_CURRENT_USER, kInternational, L"sThousand", REG_SZ, separator,
+                        static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
+    }
+    static constexpr wchar_t kInternational[] = L"Control Panel\\International";
+    wchar_t saved_[8] = L"";
+    bool had_ = false;
+};
+
+// Every number field of every dialog: a number typed into it by keys after a tap, its up arrow
+// pressed by the stylus and the Up key pressed, then OK by the stylus; the setting follows the
+// up-down control, whatever digit-grouping symbol the user has (the control writes a comma).
+// The first field is left alone: a stored 5000 opens as 3000 and is saved so.
+TEST_F(ScreenRealInput, NumberFieldsTakeTypingAndTheirArrowsByStylusAndKey) {
+    const ThousandsSeparator separator(L" ");
+    bool first = true;
+    int typed = 1200;
+    for (const OptionsDialog& row : kOptionsDialogs) {
+        if (row.fields.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(row.commands[0]);
+        std::vector<int> expected;
+        for (const NumericField& field : row.fields) {
+            *field.setting(g_settings, 0) = first ? 5000 : 1500;
+            expected.push_back(first ? 3000 : typed + 2);
+            first = false;
+            typed += 100;
+        }
+        saveSettingsGroup(g_settings, row.group);
+        driveAsUser([&] {
+            SCOPED_TRACE(row.commands[0]);
+            throughDialog(window, row.commands[0], row, [&](HWND dialog) {
+                for (std::size_t i = 0; i < row.fields.size(); ++i) {
+                    const NumericField& field = row.fields[i];
+                    SCOPED_TRACE(field.edit);
+                    const int value = expected[i] - 2;
+                    if (expected[i] == 3000) {
+                        EXPECT_EQ(controlText(dialog, field.edit), L"3,000");
+                        continue;
+                    }
+                    std::string digits;
+                    for (const char digit : std::to_string(value)) {
+                        digits += std::string(" ") + digit;
+                    }
+                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.edit))));
+                    ASSERT_TRUE(xdo(
+                        keys("End BackSpace BackSpace BackSpace BackSpace BackSpace" + digits)));
+                    EXPECT_TRUE(waitFor(
+                        [&] { return controlText(dialog, field.edit) == std::to_wstring(value); }));
+                    // The upper half of the up-down control is its up arrow.
+                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.upDown, 1))));
+                    const std::wstring once = withComma(value + 1);
+                    EXPECT_TRUE(waitFor([&] { return controlText(dialog, field.edit) == once; }));
+                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.edit)) + " " + keys("Up")));
+                    const std::wstring twice = withComma(value + 2);
+                    EXPECT_TRUE(waitFor([&] { return controlText(dialog, field.edit) == twice; }));
+                }
+            });
+        });
+        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+            EXPECT_EQ(*row.fields[i].setting(g_settings, 0), expected[i]) << row.fields[i].edit;
         }
     }
 }
