@@ -496,4 +496,43 @@ TEST_F(ScreenRealInput, NumberFieldsTakeTypingAndTheirArrowsByStylusAndKey) {
     }
 }
 
+// In every dialog with radios or check boxes, each radio group gets another choice than the one
+// it opened with and each check box a tap, by the stylus: the controls show what it chose, and
+// OK takes the radios' choices into their settings.
+TEST_F(ScreenRealInput, RadiosAndCheckBoxesFollowTheStylus) {
+    for (const OptionsDialog& row : kOptionsDialogs) {
+        if (!row.usesGroup || (row.radios.empty() && row.checks.empty())) {
+            continue;
+        }
+        SCOPED_TRACE(row.commands[0]);
+        std::vector<RadioChoice> chosen;
+        driveAsUser([&] {
+            SCOPED_TRACE(row.commands[0]);
+            throughDialog(window, row.commands[0], row, [&](HWND dialog) {
+                for (const RadioGroup& group : row.radios) {
+                    const RadioChoice& last = group.choices.back();
+                    const RadioChoice choice =
+                        controlChecked(dialog, last.control) ? group.choices.front() : last;
+                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, choice.control))));
+                    EXPECT_TRUE(waitFor([&] { return controlChecked(dialog, choice.control); }))
+                        << choice.control;
+                    chosen.push_back(choice);
+                }
+                for (const CheckBox& box : row.checks) {
+                    const bool before = controlChecked(dialog, box.control);
+                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, box.control))));
+                    EXPECT_TRUE(waitFor([&] {
+                        return controlChecked(dialog, box.control) != before;
+                    })) << box.control;
+                }
+            });
+        });
+        ASSERT_EQ(chosen.size(), row.radios.size());
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            EXPECT_EQ(*row.radios[i].setting(g_settings, g_item.currentCategory), chosen[i].value)
+                << chosen[i].control;
+        }
+    }
+}
+
 } // namespace
