@@ -26,20 +26,6 @@ template <typename T> T seen(const T& value) {
 
 constexpr wchar_t kItemKey[] = L"Software\\Microsoft\\Today\\Items\\Moonleaf";
 
-// The stored mask of a category for a month, or -1 when it is absent.
-int64_t storedMonthMask(int category, const MonthDate& month) {
-    const std::wstring path = std::wstring(kItemKey) + L"\\customdate" + std::to_wstring(category) +
-                              L"\\" + std::to_wstring(month.year) + std::to_wstring(month.month);
-    const std::wstring value = L"cday" + std::to_wstring(category) + L"DWORD";
-    DWORD mask = 0;
-    DWORD size = sizeof mask;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), RRF_RT_REG_DWORD, nullptr,
-                     &mask, &size) != ERROR_SUCCESS) {
-        return -1;
-    }
-    return mask;
-}
-
 void deleteCategoryMarks(int category) {
     const std::wstring path = std::wstring(kItemKey) + L"\\customdate" + std::to_wstring(category);
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
@@ -54,15 +40,9 @@ class ScreenRealInput : public ::testing::Test {
         log = besideTests((L"started-" + std::to_wstring(GetCurrentProcessId()) + L".txt").c_str());
         DeleteFileW(log.c_str());
         SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
-        deleteItemKey();
         ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
         ASSERT_NE(ready, nullptr);
-        openRecordingHost(host);
-        ASSERT_NE(host.window, nullptr);
-        g_item = ItemState{};
-        g_settings = Settings{};
-        libraryAttach(GetModuleHandleW(nullptr));
-        window = InitializeCustomItem(&listItem, host.window);
+        window = openShellItem(host, listItem);
         ASSERT_NE(window, nullptr);
         const int width = GetSystemMetrics(SM_CXSCREEN);
         g_settings.nummondisp = width < 320 ? 2 : 3;
@@ -94,18 +74,6 @@ class ScreenRealInput : public ::testing::Test {
         DeleteFileW(log.c_str());
     }
 
-    // Where the last paint drew the day of month position m.
-    const DayCell* paintedCell(int m, int day) const {
-        for (int i = 0; i < kGridColumns; ++i) {
-            for (int r = 0; r < kGridRows; ++r) {
-                const DayCell& cell = g_item.cells[dayCellIndex(m, i, r)];
-                if (cell.day == day) {
-                    return &cell;
-                }
-            }
-        }
-        return nullptr;
-    }
     POINT inCell(const DayCell& cell) const { return onScreen(window, cell.x + 2, cell.y + 2); }
     // The command lines the stand-in scheduler recorded.
     std::vector<std::string> starts() const {

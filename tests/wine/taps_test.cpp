@@ -147,13 +147,7 @@ class ItemTaps : public ::testing::Test {
         log = besideTests((L"started-" + std::to_wstring(GetCurrentProcessId()) + L".txt").c_str());
         DeleteFileW(log.c_str());
         SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
-        deleteItemKey();
-        openRecordingHost(host);
-        ASSERT_NE(host.window, nullptr);
-        g_item = ItemState{};
-        g_settings = Settings{};
-        libraryAttach(GetModuleHandleW(nullptr));
-        window = InitializeCustomItem(&listItem, host.window);
+        window = openShellItem(host, listItem);
         ASSERT_NE(window, nullptr);
         SetWindowPos(window, nullptr, 0, 30, 480, 200, SWP_NOZORDER);
         // The test places the drawn days itself; nothing is painted over them.
@@ -488,19 +482,6 @@ TEST_F(ItemTaps, ArrowsAndTheDotMoveThePaintedMonths) {
     tap(layout.nextArrowX + 1, rowY);
     EXPECT_FALSE(repaintRequested());
     EXPECT_EQ(g_item.view.firstMonth, now.wMonth);
-}
-
-// Where the last paint drew the day of month position m, or null.
-const DayCell* paintedCell(int m, int day) {
-    for (int i = 0; i < kGridColumns; ++i) {
-        for (int r = 0; r < kGridRows; ++r) {
-            const DayCell& cell = g_item.cells[dayCellIndex(m, i, r)];
-            if (cell.day == day) {
-                return &cell;
-            }
-        }
-    }
-    return nullptr;
 }
 
 TEST_F(ItemTaps, APaintedDayOpensTheCalendarOnItsDate) {
@@ -876,21 +857,6 @@ void storeCategoryName(int category, const wchar_t* name) {
     RegSetValueExW(key, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(buffer),
                    sizeof buffer);
     RegCloseKey(key);
-}
-
-// The stored mask of a category for a month, or -1 when it is absent.
-int64_t storedMonthMask(int category, const MonthDate& month) {
-    const std::wstring path = L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate" +
-                              std::to_wstring(category) + L"\\" + std::to_wstring(month.year) +
-                              std::to_wstring(month.month);
-    const std::wstring value = L"cday" + std::to_wstring(category) + L"DWORD";
-    DWORD mask = 0;
-    DWORD size = sizeof mask;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), RRF_RT_REG_DWORD, nullptr,
-                     &mask, &size) != ERROR_SUCCESS) {
-        return -1;
-    }
-    return mask;
 }
 
 // The item painted as the host shows it, with the categories that the day menu lists, and the
