@@ -8,8 +8,9 @@ namespace {
 // prefix's desktop (scripts/wine-ctest.sh makes the X screen wide enough).
 constexpr int kPrivateLeft = 1100;
 constexpr int kPrivateTop = 0;
-// Long enough for xdotool and Wine on a loaded machine; a state that holds comes far sooner.
-constexpr DWORD kDeadlineMs = 30000;
+// Each try of keys waits this long for their effect before the keys are pressed again.
+constexpr DWORD kKeyTryMs = 5000;
+constexpr int kKeyTries = 4;
 
 std::string g_desktop; // the X window of this prefix's desktop, as xdotool names it
 
@@ -33,15 +34,24 @@ std::string expand(const std::string& arguments) {
 
 } // namespace
 
-bool waitFor(const std::function<bool()>& state) {
+bool waitFor(const std::function<bool()>& state, DWORD deadlineMs) {
     const DWORD start = GetTickCount();
     while (!state()) {
-        if (GetTickCount() - start > kDeadlineMs) {
+        if (GetTickCount() - start > deadlineMs) {
             return false;
         }
         Sleep(5);
     }
     return true;
+}
+
+bool keysUntil(const std::string& names, const std::function<bool()>& state) {
+    for (int i = 0; i < kKeyTries; ++i) {
+        if (xdo(keys(names)) && waitFor(state, kKeyTryMs)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 DWORD holdTime() {
@@ -99,8 +109,10 @@ std::string tapAt(POINT screen) {
     return pointerTo(screen) + " click 1";
 }
 
+// Without a delay between them the keys reach the X server at once, so that they all go where the
+// focus was just put.
 std::string keys(const std::string& names) {
-    return "windowfocus --sync %W key --delay 40 " + names;
+    return "windowfocus --sync %W key --delay 0 " + names;
 }
 
 void driveAsUser(const std::function<void()>& drive) {

@@ -24,8 +24,13 @@ std::string tapAt(POINT screen);
 std::string keys(const std::string& names);
 
 // Waits until the state holds, checking it every few milliseconds, within a deadline generous
-// for a busy machine; true when it held.
-bool waitFor(const std::function<bool()>& state);
+// for a busy machine (or the one given); true when it held.
+bool waitFor(const std::function<bool()>& state, DWORD deadlineMs = 30000);
+
+// Presses the keys (xdotool key names) on the focused desktop until the state they bring about
+// holds, a few times at most: another prefix's desktop may take the one X keyboard focus between
+// the focusing and the keys. Only for keys whose repetition is harmless before the state holds.
+bool keysUntil(const std::string& names, const std::function<bool()>& state);
 
 // The platform's own times: the hold time of the desktop (the double-click time).
 DWORD holdTime();

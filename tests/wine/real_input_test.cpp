@@ -105,8 +105,7 @@ class ScreenRealInput : public ::testing::Test {
     // A menu that should not be there is closed, so that a failing case does not hang.
     static void closeStrayMenu() {
         if (visibleMenu() != nullptr) {
-            xdo(keys("Escape"));
-            waitFor([] { return visibleMenu() == nullptr; });
+            keysUntil("Escape", [] { return visibleMenu() == nullptr; });
         }
     }
 
@@ -444,17 +443,17 @@ TEST_F(ScreenRealInput, NumberFieldsTakeTypingAndTheirArrowsByStylusAndKey) {
                         digits += std::string(" ") + digit;
                     }
                     ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.edit))));
-                    ASSERT_TRUE(xdo(
-                        keys("End BackSpace BackSpace BackSpace BackSpace BackSpace" + digits)));
-                    EXPECT_TRUE(waitFor(
+                    EXPECT_TRUE(keysUntil(
+                        "End BackSpace BackSpace BackSpace BackSpace BackSpace" + digits,
                         [&] { return controlText(dialog, field.edit) == std::to_wstring(value); }));
                     // The upper half of the up-down control is its up arrow.
                     ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.upDown, 1))));
                     const std::wstring once = withComma(value + 1);
                     EXPECT_TRUE(waitFor([&] { return controlText(dialog, field.edit) == once; }));
-                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.edit)) + " " + keys("Up")));
+                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.edit))));
                     const std::wstring twice = withComma(value + 2);
-                    EXPECT_TRUE(waitFor([&] { return controlText(dialog, field.edit) == twice; }));
+                    EXPECT_TRUE(
+                        keysUntil("Up", [&] { return controlText(dialog, field.edit) == twice; }));
                 }
             });
         });
