@@ -163,37 +163,11 @@ int32_t fieldPosition(int32_t stored) {
     return std::clamp<int32_t>(low, kFieldLowest, kFieldHighest);
 }
 
-int32_t fieldValueOfText(std::u16string_view text, char16_t thousandsSeparator, int32_t current) {
-    int32_t value = 0;
-    bool started = false; // a sign or a digit has been read
-    bool digits = false;
-    bool negative = false;
-    for (const char16_t c : text) {
-        if (c == thousandsSeparator && thousandsSeparator != u'\0') {
-            continue;
-        }
-        if (!started && (c == u' ' || (c >= u'\t' && c <= u'\r'))) {
-            continue;
-        }
-        if (!started && (c == u'+' || c == u'-')) {
-            started = true;
-            negative = c == u'-';
-            continue;
-        }
-        if (c < u'0' || c > u'9') {
-            return current;
-        }
-        value = value * 10 + (c - u'0');
-        if (value > kFieldHighest) {
-            return current;
-        }
-        started = true;
-        digits = true;
-    }
-    if (!digits || (negative && value != 0)) {
+int32_t fieldValueOfPosition(bool textEmpty, uint32_t answer, int32_t current) {
+    if (textEmpty || (answer >> 16) != 0) {
         return current;
     }
-    return value;
+    return std::clamp<int32_t>(static_cast<int16_t>(answer & 0xFFFFu), kFieldLowest, kFieldHighest);
 }
 
 uint16_t dialogTemplate(const OptionsDialog& dialog, int screenWidth, int screenHeight) {

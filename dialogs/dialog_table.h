@@ -363,11 +363,11 @@ void collectCheckBox(const CheckBox& box, bool checked, Settings& settings, int3
 // The up-down position a numeric field opens with: the low 16 bits of the stored value read as a
 // signed 16-bit number, held to 0-3000 (5000 opens as 3000, 40000 and -1 as 0).
 int32_t fieldPosition(int32_t stored);
-// The setting after the field's text changed, read as the up-down control reads its buddy: the
-// thousands separators that it writes are dropped, white space before the number is skipped and
-// a sign may lead; what remains must be decimal digits of a number within 0-3000. Any other
-// text, an empty field among them, leaves the setting at `current`, the last valid number.
-int32_t fieldValueOfText(std::u16string_view text, char16_t thousandsSeparator, int32_t current);
+// The setting after the field's text changed, from the up-down control's answer to UDM_GETPOS
+// (the position in the low word, a non-zero high word when the text is no number of the range):
+// the position while the control answers without error, held to 0-3000; `current`, the last
+// valid number, for an empty field or an answer with the error flag.
+int32_t fieldValueOfPosition(bool textEmpty, uint32_t answer, int32_t current);
 
 // One step of filling a dialog when it opens, in the order the shell carries them out.
 enum class FillKind {

@@ -11,7 +11,6 @@
 #include <commdlg.h>
 
 #include <iterator>
-#include <string_view>
 
 SwatchBrushLedger g_swatchBrushes;
 
@@ -120,35 +119,21 @@ void fillDialog(HWND dialog, OpenDialog& open) {
     }
 }
 
-// The separator that the up-down controls write between thousands and skip when they read.
-char16_t thousandsSeparator() {
-    wchar_t separator[4] = L"";
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, 4) == 0) {
-        return u'\0';
-    }
-    return static_cast<char16_t>(separator[0]);
-}
-
-// EN_CHANGE of a numeric field's edit box: the setting follows a valid number in the field and
-// keeps its last valid value for any other text.
+// EN_CHANGE of a numeric field's edit box: the setting follows the up-down control's position,
+// read from the text as the control itself reads it (its thousands separator among the digits,
+// whatever the user's locale writes). Where the control reports the text as no number of its
+// range, or cannot tell (an empty field, which it would read as 0), the setting keeps its last
+// valid value.
 bool onFieldChange(HWND dialog, const OpenDialog& open, WORD edit) {
     for (const NumericField& field : open.row->fields) {
         if (field.edit != edit) {
             continue;
         }
-        constexpr int kTextCapacity = 16;
-        wchar_t text[kTextCapacity] = L"";
-        HWND box = GetDlgItem(dialog, edit);
-        // A text too long for the buffer is no number of the range; it is not cut to one.
-        if (GetWindowTextLengthW(box) >= kTextCapacity) {
-            return true;
-        }
-        const int length = GetWindowTextW(box, text, kTextCapacity);
+        const bool empty = GetWindowTextLengthW(GetDlgItem(dialog, edit)) == 0;
+        const auto answer =
+            static_cast<uint32_t>(SendDlgItemMessageW(dialog, field.upDown, UDM_GETPOS, 0, 0));
         int32_t* setting = field.setting(g_settings, open.category);
-        *setting =
-            fieldValueOfText(std::u16string_view(reinterpret_cast<const char16_t*>(text),
-                                                 static_cast<std::size_t>(length > 0 ? length : 0)),
-                             thousandsSeparator(), *setting);
+        *setting = fieldValueOfPosition(empty, answer, *setting);
         return true;
     }
     return false;

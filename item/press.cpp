@@ -35,6 +35,12 @@ void abandonPress(StylusPress& press) {
     press.pending = false;
 }
 
+void dayMenuClosed(StylusPress& press, bool liftToCome) {
+    if (!liftToCome) {
+        press = {};
+    }
+}
+
 bool liftIsTap(StylusPress& press, bool onItem) {
     const bool tap = !press.held && onItem;
     press = {};

@@ -28,6 +28,12 @@ bool pressHeld(StylusPress& press);
 // The press no longer belongs to the item (another window took the stylus): no hold any more.
 void abandonPress(StylusPress& press);
 
+// The day menu of a hold has closed, however it closed (an entry chosen, a tap beside it, a key,
+// the host). liftToCome: the stylus is still down, so the hold's own lift is on its way and is no
+// tap. Otherwise the hold is over: its lift went to the menu or never came (a host may forward
+// only lifts), and the next lift is a tap again.
+void dayMenuClosed(StylusPress& press, bool liftToCome);
+
 // WM_LBUTTONUP: true when the lift is a tap, that is when no hold came of the press and the
 // lift is on the item (onItem false: the item kept the stylus while it left the item window and
 // was lifted elsewhere). A lift without a press before it is a tap too, as the host may forward

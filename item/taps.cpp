@@ -80,6 +80,20 @@ TapDecision decideTap(const ItemState& item, const Settings& settings, int x, in
     return decision;
 }
 
+bool holdOpensDayMenu(const ItemState& item, const Settings& settings, int x, int y) {
+    switch (decideTap(item, settings, x, y).target) {
+    case TapTarget::PreviousArrow:
+    case TapTarget::NextArrow:
+    case TapTarget::TodayDot:
+    case TapTarget::IconSquare:
+        return false;
+    case TapTarget::Nothing:
+    case TapTarget::DayNumber:
+        return true;
+    }
+    return true;
+}
+
 void rememberTappedDay(ItemState& item, const TapDecision& decision) {
     if (decision.target != TapTarget::DayNumber) {
         return;

@@ -45,6 +45,11 @@ bool inAppointmentHeader(const ItemLayout& layout, const Settings& settings, int
 // c) and item.cells / item.monthDates.
 TapDecision decideTap(const ItemState& item, const Settings& settings, int x, int y);
 
+// Whether a press held at client point (x, y) opens the day menu: on day numbers and on the rest
+// of the item, but not on the controls (the arrows, the today dot, the icon square), where a
+// press held long is still the tap it would have been, at its lift.
+bool holdOpensDayMenu(const ItemState& item, const Settings& settings, int x, int y);
+
 // A tap on a day number makes it the day that the category tag commands act on, whatever link
 // says about starting the scheduler.
 void rememberTappedDay(ItemState& item, const TapDecision& decision);

@@ -13,7 +13,9 @@ wine_stop_all
 trap wine_stop_all EXIT
 cd "$build"
 # Inside the display, each prefix's Wine server and its services are started once before the
-# tests, so that no test waits for a cold start.
+# tests, so that no test waits for a cold start. Every prefix's desktop opens at the top left
+# of the one X screen; the screen is wider than that corner so that a test with real pointer
+# input can move its desktop beside it, where no other desktop covers it (tests/wine/real_input.cpp).
 in_display() {
     local prefix
     for prefix in "$WINE_ROOT"/*@*; do

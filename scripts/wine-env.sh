@@ -80,12 +80,14 @@ wine_warm() {
 
 # Runs a command inside an X server of its own, with DISPLAY set: Xvfb chooses a free display
 # number itself and reports it, so that runs started at the same moment (two checkouts, two
-# engineers) never take the same display. The command's exit status is returned.
+# engineers) never take the same display. The screen leaves room beside the desktops, which all
+# open at its top left, for the real-input tests to move theirs into. The command's exit status
+# is returned.
 wine_with_display() {
     local fifo status xvfb display
     fifo="$(mktemp -u "${TMPDIR:-/tmp}/moonleaf-xvfb.XXXXXX")"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 2048x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     xvfb=$!
     if ! read -r display <"$fifo" || [ -z "$display" ]; then
         rm -f "$fifo"

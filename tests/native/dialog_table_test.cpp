@@ -493,46 +493,29 @@ TEST(NumericFields, OpenOnTheLowSixteenBitsOfTheStoredValueHeldToTheRange) {
     }
 }
 
-TEST(NumericFields, TheSettingFollowsAWholeNumberInTheRangeAndKeepsItsValueOtherwise) {
+TEST(NumericFields, TheSettingFollowsTheUpDownPositionUnlessItCannotAnswer) {
     struct Case {
-        const char16_t* text;
-        int32_t after; // the setting was 42
+        const char* what;
+        bool empty;
+        uint32_t answer; // UDM_GETPOS: error flag in the high word, position in the low one
+        int32_t after;   // the setting was 42
     };
     const Case cases[] = {
-        {u"", 42},
-        {u"4000", 42},
-        {u"12a", 42},
-        {u" 7", 7},
-        {u"0", 0},
-        {u"3000", 3000},
-        {u"3001", 42},
-        {u"3,000", 3000},
-        {u"1,234", 1234},
-        {u"007", 7},
-        {u" ", 42},
-        {u"7 ", 42},
-        {u"-5", 42},
-        {u"1.5", 42},
-        {u"a", 42},
-        {u"+7", 7},
-        {u" -0", 0},
-        {u"+", 42},
-        {u"+ 7", 42},
-        {u"7+", 42},
-        {u"--1", 42},
-        {u"\t12", 12},
-        {u"1 2", 42},
-        {u"000000000000000000001", 1},
-        {u"99999999999999999999", 42},
-        {u",", 42},
+        {"a number", false, 7, 7},
+        {"zero typed", false, 0, 0},
+        {"the top of the range", false, 3000, 3000},
+        {"the control's error flag", false, 0x10000u | 3000, 42},
+        {"the error flag with a low word of 0", false, 0x10000u, 42},
+        {"any bit of the high word", false, 0x80000000u | 12, 42},
+        {"an empty field, which the control reads as 0", true, 0, 42},
+        {"an empty field, whatever the answer", true, 1500, 42},
+        {"a position out of the range", false, 3001, 3000},
+        {"a negative position", false, 0xFFFFu, 0},
     };
     for (const Case& c : cases) {
-        const std::u16string_view text = c.text;
-        SCOPED_TRACE(std::string(text.begin(), text.end()));
-        EXPECT_EQ(fieldValueOfText(text, u',', 42), c.after);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fieldValueOfPosition(c.empty, c.answer, 42), c.after);
     }
-    // Without a separator in the locale a comma is no digit.
-    EXPECT_EQ(fieldValueOfText(u"1,234", u'\0', 42), 42);
 }
 
 TEST_F(DialogTable, ThePositionFieldsPairEditAndUpDownAndOkKeepsAnUnchosenAlignment) {

@@ -7,14 +7,14 @@
 
 namespace {
 
-enum class Step { Press, Move, HoldTime, Abandon, Lift };
+enum class Step { Press, Move, HoldTime, Abandon, MenuClosed, Lift };
 
 struct PressStep {
     Step step;
     int32_t x = 0;
     int32_t y = 0;
     bool answer = false; // what Move, HoldTime and Lift answer
-    bool onItem = true;  // Lift: where the stylus is lifted
+    bool onItem = true;  // Lift: where the stylus is lifted; MenuClosed: the stylus still down
 };
 
 struct PressCase {
@@ -66,6 +66,17 @@ const PressCase kPressCases[] = {
       {Step::Lift, 0, 0, false, false},
       {Step::Press, 100, 50},
       {Step::Lift, 0, 0, true}}},
+    {"a hold whose menu took its lift, then a lift-only tap",
+     {{Step::Press, 100, 50},
+      {Step::HoldTime, 0, 0, true},
+      {Step::MenuClosed, 0, 0, false, false},
+      {Step::Lift, 0, 0, true}}},
+    {"a hold whose menu closed with the stylus still down",
+     {{Step::Press, 100, 50},
+      {Step::HoldTime, 0, 0, true},
+      {Step::MenuClosed, 0, 0, false, true},
+      {Step::Lift, 0, 0, false},
+      {Step::Lift, 0, 0, true}}},
     {"a second hold time of one press",
      {{Step::Press, 100, 50}, {Step::HoldTime, 0, 0, true}, {Step::HoldTime, 0, 0, false}}},
 };
@@ -91,6 +102,9 @@ TEST(StylusPress, AHoldIsAPressHeldInPlaceForTheHoldTimeAndItsLiftNoTap) {
                 break;
             case Step::Abandon:
                 abandonPress(press);
+                break;
+            case Step::MenuClosed:
+                dayMenuClosed(press, s.onItem);
                 break;
             case Step::Lift:
                 EXPECT_EQ(liftIsTap(press, s.onItem), s.answer);

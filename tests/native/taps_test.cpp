@@ -106,6 +106,9 @@ TEST(TapHitTest, EdgesOfTheIconsAndCellsAreStrict) {
         EXPECT_EQ(decision.repaint, navigation);
         EXPECT_EQ(decision.startOnTappedDay, c.target == TapTarget::DayNumber);
         EXPECT_FALSE(decision.startOnCreationDate);
+        // Held long, a press on a control is still its tap; elsewhere it opens the day menu.
+        EXPECT_EQ(holdOpensDayMenu(item, settings, c.x, c.y),
+                  c.target == TapTarget::Nothing || c.target == TapTarget::DayNumber);
         if (c.target == TapTarget::DayNumber) {
             EXPECT_EQ(decision.day.year, 2008);
             EXPECT_EQ(decision.day.month, 12);

@@ -4,6 +4,7 @@
 #include "dialog_driver.h"
 #include "dialogs/options_dialog_win32.h"
 #include "item/item_win32.h"
+#include "item/month_view.h"
 #include "item/press_win32.h"
 #include "labelsmith/launch_code.h"
 #include "wine_support.h"
@@ -146,13 +147,7 @@ class ItemTaps : public ::testing::Test {
         log = besideTests((L"started-" + std::to_wstring(GetCurrentProcessId()) + L".txt").c_str());
         DeleteFileW(log.c_str());
         SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
-        deleteItemKey();
-        openRecordingHost(host);
-        ASSERT_NE(host.window, nullptr);
-        g_item = ItemState{};
-        g_settings = Settings{};
-        libraryAttach(GetModuleHandleW(nullptr));
-        window = InitializeCustomItem(&listItem, host.window);
+        window = openShellItem(host, listItem);
         ASSERT_NE(window, nullptr);
         SetWindowPos(window, nullptr, 0, 30, 480, 200, SWP_NOZORDER);
         // The test places the drawn days itself; nothing is painted over them.
@@ -489,19 +484,6 @@ TEST_F(ItemTaps, ArrowsAndTheDotMoveThePaintedMonths) {
     EXPECT_EQ(g_item.view.firstMonth, now.wMonth);
 }
 
-// Where the last paint drew the day of month position m, or null.
-const DayCell* paintedCell(int m, int day) {
-    for (int i = 0; i < kGridColumns; ++i) {
-        for (int r = 0; r < kGridRows; ++r) {
-            const DayCell& cell = g_item.cells[dayCellIndex(m, i, r)];
-            if (cell.day == day) {
-                return &cell;
-            }
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(ItemTaps, APaintedDayOpensTheCalendarOnItsDate) {
     g_settings.link = TapActionOpenScheduler;
     g_settings.yoteihyotype = LinkedSchedulerCalendar;
@@ -767,8 +749,7 @@ struct HeldMenu {
     // checked entry and "caption id" for any other.
     std::vector<std::wstring> lines;
     std::vector<std::wstring> submenuLines;
-    volatile LONG stop = 0;       // set when no menu is to be waited for any longer
-    bool liftTrackedMenu = false; // the lift after the hold opened a menu of its own
+    volatile LONG stop = 0; // set when no menu is to be waited for any longer
 };
 
 std::vector<std::wstring> menuLines(HMENU menu, HMENU& submenu) {
@@ -878,21 +859,6 @@ void storeCategoryName(int category, const wchar_t* name) {
     RegCloseKey(key);
 }
 
-// The stored mask of a category for a month, or -1 when it is absent.
-int64_t storedMonthMask(int category, const MonthDate& month) {
-    const std::wstring path = L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate" +
-                              std::to_wstring(category) + L"\\" + std::to_wstring(month.year) +
-                              std::to_wstring(month.month);
-    const std::wstring value = L"cday" + std::to_wstring(category) + L"DWORD";
-    DWORD mask = 0;
-    DWORD size = sizeof mask;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), RRF_RT_REG_DWORD, nullptr,
-                     &mask, &size) != ERROR_SUCCESS) {
-        return -1;
-    }
-    return mask;
-}
-
 // The item painted as the host shows it, with the categories that the day menu lists, and the
 // stylus pressed and held on it.
 class ItemHolds : public ItemTaps {
@@ -936,7 +902,8 @@ class ItemHolds : public ItemTaps {
         }
         CloseHandle(reader);
         pumpMessages(); // the chosen entry's command
-        reading.liftTrackedMenu = tracksMenu(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        // The hold's own lift went to the menu (the real-input tests make it); a lift sent now
+        // would be a lift-only tap after the hold.
         return reading;
     }
     // Sends the message and answers whether a menu was tracked meanwhile (it is closed).
@@ -1028,8 +995,6 @@ TEST_F(ItemHolds, AHoldOnADayOpensTheDayMenuWhoseCategoryMarksAndUnmarksIt) {
     EXPECT_EQ(g_item.selected.year, month.year);
     EXPECT_EQ(g_item.selected.month, month.month);
     EXPECT_EQ(g_item.selected.day, 5);
-    // The lift after the hold is no tap: the scheduler stays closed.
-    EXPECT_FALSE(first.liftTrackedMenu);
     EXPECT_EQ(programsStarted(), 0u);
     EXPECT_EQ(storedMonthMask(2, month), 1 << 4);
     repaint();
@@ -1045,19 +1010,18 @@ TEST_F(ItemHolds, AHoldOnADayOpensTheDayMenuWhoseCategoryMarksAndUnmarksIt) {
 }
 
 TEST_F(ItemHolds, AHoldOffTheDaysListsNoCategoryAndAQuickTapStaysATap) {
-    // The icon square, where a tap opens the TapMenu, and the edge of a day's cell.
+    // The icon row away from every icon, and the edge of a day's cell.
     const DayCell* first = paintedCell(0, 1);
     ASSERT_NE(first, nullptr);
+    const ItemLayout& layout = g_item.layout;
     g_item.selected = {};
-    for (POINT at : {POINT{4, 4}, POINT{first->x, first->y}}) {
+    for (POINT at : {POINT{layout.iconSize + 2, layout.iconY + 2}, POINT{first->x, first->y}}) {
         HeldMenu held = hold(at.x, at.y);
         ASSERT_TRUE(held.found);
         EXPECT_EQ(held.lines, kDayMenuEntries);
         EXPECT_EQ(held.submenuLines, kCategoryDialogEntries);
         EXPECT_FALSE(g_item.selected.chosen);
         EXPECT_EQ(g_library.dayMenu, held.menu);
-        // Not even on the icon square does the lift open the TapMenu.
-        EXPECT_FALSE(held.liftTrackedMenu);
         EXPECT_EQ(g_library.tapMenu, nullptr);
     }
 
@@ -1102,6 +1066,69 @@ TEST_F(ItemHolds, APressThatMovesOpensNoMenuAndItsLiftIsATapWhereItLifts) {
     // A press held still after a small move is a hold.
     HeldMenu held = hold(x, y);
     EXPECT_TRUE(held.found);
+}
+
+// On the arrows, the today dot and the icon square a press held long is the tap it would have
+// been: no hold time runs there, no day menu opens, and the lift acts.
+TEST_F(ItemHolds, APressHeldOnAControlIsItsTapAtTheLift) {
+    const ItemLayout& layout = g_item.layout;
+    const int rowY = layout.iconY + 2;
+    struct Control {
+        const char* what;
+        POINT at;
+    };
+    const Control controls[] = {
+        {"previous arrow", {layout.previousArrowX + 1, rowY}},
+        {"next arrow", {layout.nextArrowX + 1, rowY}},
+        {"today dot", {layout.todayDotX + 1, rowY}},
+        {"icon square", {2, 2}},
+    };
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.what);
+        const LPARAM at = MAKELPARAM(control.at.x, control.at.y);
+        const MonthView before = g_item.view;
+        ValidateRect(window, nullptr);
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        EXPECT_FALSE(KillTimer(window, kHoldTimerId)) << "a hold time runs on a control";
+        EXPECT_FALSE(tracksMenu(WM_TIMER, kHoldTimerId, 0));
+        EXPECT_EQ(g_library.dayMenu, nullptr);
+        const bool menuAtLift = tracksMenu(WM_LBUTTONUP, 0, at);
+        if (std::string(control.what) == "icon square") {
+            EXPECT_TRUE(menuAtLift) << "the TapMenu";
+            EXPECT_NE(g_library.tapMenu, nullptr);
+        } else {
+            EXPECT_FALSE(menuAtLift);
+            EXPECT_TRUE(repaintRequested());
+        }
+        if (std::string(control.what) == "previous arrow") {
+            EXPECT_NE(g_item.view.firstMonth, before.firstMonth);
+        }
+        resetToToday(g_item.view, g_settings, localToday());
+    }
+}
+
+// A hold whose lift never reaches the item (the menu took it, or a host forwards only lifts) is
+// over once its menu has closed: the next lift-only tap is a tap.
+TEST_F(ItemHolds, AHoldEndsWithItsMenuAndTheNextLiftOnlyTapActs) {
+    const DayCell* fifth = paintedCell(0, 5);
+    ASSERT_NE(fifth, nullptr);
+    HeldMenu reading;
+    HANDLE reader = CreateThread(nullptr, 0, readHeldMenu, &reading, 0, nullptr);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fifth->x + 1, fifth->y + 1));
+    while (MsgWaitForMultipleObjects(1, &reader, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        pumpMessages();
+    }
+    CloseHandle(reader);
+    pumpMessages();
+    ASSERT_TRUE(reading.found);
+    EXPECT_FALSE(g_item.press.held);
+
+    const ItemLayout& layout = g_item.layout;
+    const MonthView before = g_item.view;
+    ValidateRect(window, nullptr);
+    tap(layout.nextArrowX + 1, layout.iconY + 2);
+    EXPECT_TRUE(repaintRequested());
+    EXPECT_NE(g_item.view.firstMonth, before.firstMonth);
 }
 
 TEST_F(ItemHolds, TheRenameEntryStartsLabelsmithWithTheLaunchCode) {

@@ -1,6 +1,8 @@
 #include "wine_support.h"
 
+#include "item/item_win32.h"
 #include "item/painter_win32.h"
+#include "item/shell_state.h"
 
 #include <cstdio>
 #include <sstream>
@@ -327,4 +329,42 @@ PaintFontMeasure measureInPaintFont(HWND window, const wchar_t* text) {
     DeleteObject(font);
     ReleaseDC(window, dc);
     return measure;
+}
+
+const DayCell* paintedCell(int m, int day) {
+    for (int i = 0; i < kGridColumns; ++i) {
+        for (int r = 0; r < kGridRows; ++r) {
+            const DayCell& cell = g_item.cells[dayCellIndex(m, i, r)];
+            if (cell.day == day) {
+                return &cell;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int64_t storedMonthMask(int category, const MonthDate& month) {
+    const std::wstring path = L"Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate" +
+                              std::to_wstring(category) + L"\\" + std::to_wstring(month.year) +
+                              std::to_wstring(month.month);
+    const std::wstring value = L"cday" + std::to_wstring(category) + L"DWORD";
+    DWORD mask = 0;
+    DWORD size = sizeof mask;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), RRF_RT_REG_DWORD, nullptr,
+                     &mask, &size) != ERROR_SUCCESS) {
+        return -1;
+    }
+    return mask;
+}
+
+HWND openShellItem(RecordingHost& host, TODAYLISTITEM& listItem) {
+    deleteItemKey();
+    openRecordingHost(host);
+    if (host.window == nullptr) {
+        return nullptr;
+    }
+    g_item = ItemState{};
+    g_settings = Settings{};
+    libraryAttach(GetModuleHandleW(nullptr));
+    return InitializeCustomItem(&listItem, host.window);
 }

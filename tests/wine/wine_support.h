@@ -2,6 +2,7 @@
 // parent window that records what the item sends to its host.
 #pragma once
 
+#include "item/item_state.h"
 #include "platform/today.h"
 
 #include <windows.h>
@@ -110,6 +111,15 @@ int countOf(const std::vector<COLORREF>& pixels, COLORREF colour);
 // its items and answers TODAYM_GETCOLOR with textColour.
 constexpr COLORREF kWatermark = RGB(0x80, 0x80, 0x80);
 HWND openGreyHost(COLORREF textColour);
+
+// The item window of this process's shell library in a recording host, the item key removed and
+// the library's state fresh first; null when the window could not be made.
+HWND openShellItem(RecordingHost& host, TODAYLISTITEM& listItem);
+
+// Where the last paint of the item (g_item) drew the day of month position m, or null.
+const DayCell* paintedCell(int m, int day);
+// The stored mask of a category for a month, or -1 when it is absent.
+int64_t storedMonthMask(int category, const MonthDate& month);
 
 // Dispatches the thread's pending messages.
 void pumpMessages();

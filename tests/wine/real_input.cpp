@@ -1,0 +1,159 @@
+#include "real_input.h"
+
+#include <atomic>
+
+namespace {
+
+// Where the desktop under test is put: right of the 1024 pixels in which Wine opens every other
+// prefix's desktop (scripts/wine-ctest.sh makes the X screen wide enough).
+constexpr int kPrivateLeft = 1100;
+constexpr int kPrivateTop = 0;
+// Each try of keys waits this long for their effect before the keys are pressed again.
+constexpr DWORD kKeyTryMs = 5000;
+constexpr int kKeyTries = 4;
+
+std::string g_desktop; // the X window of this prefix's desktop, as xdotool names it
+
+DWORD WINAPI runDrive(void* parameter) {
+    (*static_cast<const std::function<void()>*>(parameter))();
+    return 0;
+}
+
+std::string expand(const std::string& arguments) {
+    std::string out;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments.compare(i, 2, "%W") == 0) {
+            out += g_desktop;
+            ++i;
+        } else {
+            out += arguments[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool waitFor(const std::function<bool()>& state, DWORD deadlineMs) {
+    const DWORD start = GetTickCount();
+    while (!state()) {
+        if (GetTickCount() - start > deadlineMs) {
+            return false;
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
+bool keysUntil(const std::string& names, const std::function<bool()>& state) {
+    for (int i = 0; i < kKeyTries; ++i) {
+        if (xdo(keys(names)) && waitFor(state, kKeyTryMs)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+DWORD holdTime() {
+    return GetDoubleClickTime();
+}
+
+// Wine starts a Unix program through CreateProcess but gives no process handle to wait on, so
+// xdotool runs under a shell that creates a marker file once it has succeeded, and the marker is
+// waited for.
+bool xdo(const std::string& arguments) {
+    static std::atomic<int> calls{0};
+    const std::string marker = "/tmp/moonleaf-input-" + std::to_string(GetCurrentProcessId()) +
+                               "-" + std::to_string(++calls);
+    std::string command =
+        "/bin/sh -c \"/usr/bin/xdotool " + expand(arguments) + " && : > " + marker + "\"";
+    std::wstring wide(command.begin(), command.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return false;
+    }
+    if (process.hProcess != nullptr) {
+        CloseHandle(process.hProcess);
+    }
+    if (process.hThread != nullptr) {
+        CloseHandle(process.hThread);
+    }
+    const std::wstring seen = L"Z:" + std::wstring(marker.begin(), marker.end());
+    const bool done =
+        waitFor([&] { return GetFileAttributesW(seen.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    DeleteFileW(seen.c_str());
+    return done;
+}
+
+bool prepareRealInput() {
+    // Wine keeps the X window of each window as a property; the desktop's is the virtual desktop.
+    const auto window =
+        reinterpret_cast<ULONG_PTR>(GetPropW(GetDesktopWindow(), L"__wine_x11_whole_window"));
+    if (window == 0) {
+        return false;
+    }
+    g_desktop = std::to_string(window);
+    return xdo("windowmove %W " + std::to_string(kPrivateLeft) + " " + std::to_string(kPrivateTop) +
+               " windowraise %W");
+}
+
+std::string pointerTo(POINT screen) {
+    return "windowraise %W mousemove --sync --window %W " + std::to_string(screen.x) + " " +
+           std::to_string(screen.y);
+}
+
+std::string tapAt(POINT screen) {
+    return pointerTo(screen) + " click 1";
+}
+
+// Without a delay between them the keys reach the X server at once, so that they all go where the
+// focus was just put.
+std::string keys(const std::string& names) {
+    return "windowfocus --sync %W key --delay 0 " + names;
+}
+
+void driveAsUser(const std::function<void()>& drive) {
+    HANDLE thread =
+        CreateThread(nullptr, 0, runDrive, const_cast<std::function<void()>*>(&drive), 0, nullptr);
+    if (thread == nullptr) {
+        return;
+    }
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    CloseHandle(thread);
+}
+
+HWND visibleMenu(HMENU* menu) {
+    HWND popup = nullptr;
+    while ((popup = FindWindowExW(nullptr, popup, L"#32768", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(popup, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(popup)) {
+            if (menu != nullptr) {
+                *menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+            }
+            return popup;
+        }
+    }
+    return nullptr;
+}
+
+POINT entryCentre(HMENU menu, int position) {
+    RECT entry{};
+    GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &entry);
+    return {(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2};
+}
+
+POINT onScreen(HWND window, int x, int y) {
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    return point;
+}
