@@ -187,6 +187,26 @@ TEST(TodayHostCommandLine, PrintsUsageAndErrorsWhereItWasStarted) {
     }
 }
 
+// The host window of one process: an enumeration callback, which the platform calls with its own
+// calling convention (a lambda would not convert to it on the 32-bit build).
+struct HostSearch {
+    DWORD process;
+    HWND window;
+};
+
+BOOL CALLBACK findHostWindow(HWND window, LPARAM context) {
+    auto& found = *reinterpret_cast<HostSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t kind[32] = L"";
+    GetClassNameW(window, kind, 32);
+    if (owner == found.process && lstrcmpW(kind, L"MoonleafTodayHost") == 0) {
+        found.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The clock on the host's top bar follows the time: it is drawn again when the minute turns.
 // The host runs until its report shows the next minute (or a whole minute more has passed), and
 // is then closed as a user closes it.
@@ -215,24 +235,8 @@ TEST_F(TodayHost, TheClockTurnsWithTheMinute) {
         Sleep(250);
     }
     // The host window of this process, not of another test's host.
-    struct Search {
-        DWORD process;
-        HWND window;
-    } search{process.dwProcessId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto& found = *reinterpret_cast<Search*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t kind[32] = L"";
-            GetClassNameW(window, kind, 32);
-            if (owner == found.process && lstrcmpW(kind, L"MoonleafTodayHost") == 0) {
-                found.window = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    HostSearch search{process.dwProcessId, nullptr};
+    EnumWindows(findHostWindow, reinterpret_cast<LPARAM>(&search));
     if (search.window != nullptr) {
         PostMessageW(search.window, WM_CLOSE, 0, 0);
     }

@@ -168,7 +168,9 @@ TEST(Soak, TheHostedItemRunsOnWithoutLeaking) {
         "soak: GDI objects made %ld, deleted %ld; of the last paint's %zu, %d left\n",
         cycles, dialogs, menus, static_cast<unsigned long>(settled.handles),
         static_cast<unsigned long>(after.handles), static_cast<unsigned long>(settled.handles + 8),
-        settled.privateBytes / 1024, after.privateBytes / 1024, settled.privateBytes / 1024 + 2048,
+        static_cast<std::size_t>(settled.privateBytes / 1024),
+        static_cast<std::size_t>(after.privateBytes / 1024),
+        static_cast<std::size_t>(settled.privateBytes / 1024 + 2048),
         g_painterLedger.created - createdBefore, g_painterLedger.deleted - deletedBefore,
         g_painterLedger.lastPaint.size(), leftOver);
     std::fflush(stdout);
