@@ -59,19 +59,21 @@ make_screen() {
 # Gothic is linked to it for the Japanese month headers and weekday names. A prefix made before
 # this step gets it on the next run.
 add_paint_font() {
-    local p="$1"
+    local config="$1"
+    local p
+    p="$(wine_prefix "$config")"
     [ -f "$p/.moonleaf-paint-font" ] && return 0
-    export WINEPREFIX="$p"
+    wine_enter "$config"
     local nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
-    "$wine" reg add "$nt\FontSubstitutes" /v 'System,0' /d 'Liberation Sans Narrow,0' /f >/dev/null 2>&1
-    "$wine" reg add "$nt\FontLink\SystemLink" /v 'Liberation Sans Narrow Bold' /t REG_MULTI_SZ \
-        /d 'ipagp.ttf,IPAPGothic' /f >/dev/null 2>&1
-    /usr/lib/wine/wineserver -w
+    in_prefix reg add "$nt\FontSubstitutes" /v 'System,0' /d 'Liberation Sans Narrow,0' /f
+    in_prefix reg add "$nt\FontLink\SystemLink" /v 'Liberation Sans Narrow Bold' /t REG_MULTI_SZ \
+        /d 'ipagp.ttf,IPAPGothic' /f
+    "$wine_server" -w
     touch "$p/.moonleaf-paint-font"
 }
 
 make_template
 for config in "$@"; do
     make_screen "$config"
-    add_paint_font "$root/$config"
+    add_paint_font "$config"
 done
