@@ -8,6 +8,10 @@ namespace {
 // prefix's desktop (scripts/wine-ctest.sh makes the X screen wide enough).
 constexpr int kPrivateLeft = 1100;
 constexpr int kPrivateTop = 0;
+// Where the pointer rests between real-input tests: the X screen's bottom right, beyond every
+// desktop (the largest device screen is 640 pixels wide and 640 high); and the desktop back at
+// the corner where every prefix's desktop opens.
+constexpr const char* kGiveBack = "mousemove 2040 1016 windowmove %W 0 0";
 // Each try of keys waits this long for their effect before the keys are pressed again.
 constexpr DWORD kKeyTryMs = 5000;
 constexpr int kKeyTries = 4;
@@ -98,6 +102,12 @@ bool prepareRealInput() {
     g_desktop = std::to_string(window);
     return xdo("windowmove %W " + std::to_string(kPrivateLeft) + " " + std::to_string(kPrivateTop) +
                " windowraise %W");
+}
+
+void finishRealInput() {
+    if (!g_desktop.empty()) {
+        xdo(kGiveBack);
+    }
 }
 
 std::string pointerTo(POINT screen) {

@@ -13,6 +13,12 @@
 // where no other prefix's desktop opens, and raises it. False when that fails.
 bool prepareRealInput();
 
+// Gives the X screen back to the other tests: the pointer to the free bottom right of the X
+// screen, where it hovers over no desktop (a menu that a later test opens under a parked pointer
+// would take its hover as a choice), and the desktop back to the corner where every prefix's
+// desktop opens, so that the next real-input test's desktop is the only one on its own part.
+void finishRealInput();
+
 // Runs xdotool with the arguments (the desktop's X window is %W in them) and waits until it has
 // made its input; false when it failed or did not end within the deadline.
 bool xdo(const std::string& arguments);

@@ -61,6 +61,7 @@ class ScreenRealInput : public ::testing::Test {
         ASSERT_TRUE(prepareRealInput()) << "no desktop window to give input to";
     }
     void TearDown() override {
+        finishRealInput();
         if (window != nullptr) {
             DestroyWindow(window);
         }
