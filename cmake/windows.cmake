@@ -73,8 +73,9 @@ target_compile_options(gtest_main PRIVATE -w)
 include(GoogleTest)
 # Every test runs on the default screen; the suites named Screen* run on every device screen,
 # each in the prefix of that screen. The ScreenRealInput suite moves the one X pointer and types
-# on the one X keyboard of the test display: its tests also hold a lock of their own, so that no
-# two of them make input at once, whatever their screen.
+# on the one X keyboard of the test display: its tests run alone, as the X keyboard focus and the
+# pointer are the whole display's (keys typed while another test's dialog takes the focus would
+# go into that dialog), and they hold a lock of their own besides.
 set(MOONLEAF_DEFAULT_SCREEN "480x640@192")
 set(MOONLEAF_SCREENS "240x320@96;320x240@96;480x640@192;640x480@192")
 if(MOONLEAF_WINE_ARCH STREQUAL win32)
@@ -98,7 +99,7 @@ if(MOONLEAF_WINE_ARCH STREQUAL win32)
         # Two locks, which the discovery's property list cannot carry: set once the tests are known.
         string(APPEND MOONLEAF_REAL_INPUT_LOCKS
             "foreach(test IN LISTS real_input_${screen_id})\n"
-            "    set_tests_properties(\"\${test}\" PROPERTIES RESOURCE_LOCK \"${screen};real-input\")\n"
+            "    set_tests_properties(\"\${test}\" PROPERTIES RESOURCE_LOCK \"${screen};real-input\" RUN_SERIAL TRUE)\n"
             "endforeach()\n")
     endforeach()
     file(WRITE ${CMAKE_BINARY_DIR}/real_input_locks.cmake "${MOONLEAF_REAL_INPUT_LOCKS}")

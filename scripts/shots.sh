@@ -23,7 +23,7 @@ screens=(240x320@96 320x240@96 480x640@192 640x480@192)
 work="$(mktemp -d)"
 stop_shot_servers() {
     for config in "${screens[@]}"; do
-        [ -d "$shots/$config" ] && wine_stop "shots/$config"
+        if [ -d "$shots/$config" ]; then wine_stop "shots/$config"; fi
     done
 }
 finish() {
