@@ -37,6 +37,7 @@ shoot() {
     sleep 5
     local win
     win="$(wine_desktop_window 30)"
+    [ -n "$win" ] || { echo "holiday-shot: the Wine desktop did not show" >&2; return 1; }
     if [ -n "$arrow" ]; then
         for ((i = 0; i < taps; i++)); do
             xdotool mousemove --window "$win" "${arrow%,*}" "${arrow#*,}" click 1

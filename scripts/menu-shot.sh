@@ -33,6 +33,7 @@ shoot() {
     sleep 5
     local win
     win="$(wine_desktop_window 30)"
+    [ -n "$win" ] || { echo "menu-shot: the Wine desktop did not show" >&2; return 1; }
     # The TapMenu: a tap on the icon square.
     xdotool mousemove --window "$win" "${icon%,*}" "${icon#*,}" click 1
     sleep 1
