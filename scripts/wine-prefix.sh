@@ -63,15 +63,15 @@ add_paint_font() {
     [ -f "$p/.moonleaf-paint-font" ] && return 0
     export WINEPREFIX="$p"
     local nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
-    "$wine" reg add "$nt\FontSubstitutes" /v 'System,0' /d 'Liberation Sans Narrow,0' /f >/dev/null 2>&1
-    "$wine" reg add "$nt\FontLink\SystemLink" /v 'Liberation Sans Narrow Bold' /t REG_MULTI_SZ \
+    "$WINE_LOADER" reg add "$nt\FontSubstitutes" /v 'System,0' /d 'Liberation Sans Narrow,0' /f >/dev/null 2>&1
+    "$WINE_LOADER" reg add "$nt\FontLink\SystemLink" /v 'Liberation Sans Narrow Bold' /t REG_MULTI_SZ \
         /d 'ipagp.ttf,IPAPGothic' /f >/dev/null 2>&1
-    /usr/lib/wine/wineserver -w
+    "$wine_server" -w
     touch "$p/.moonleaf-paint-font"
 }
 
 make_template
 for config in "$@"; do
     make_screen "$config"
-    add_paint_font "$root/$config"
+    add_paint_font "$WINE_ROOT/$config"
 done

@@ -1,6 +1,9 @@
 #include "real_input.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cwchar>
 
 namespace {
 
@@ -13,6 +16,47 @@ constexpr DWORD kKeyTryMs = 5000;
 constexpr int kKeyTries = 4;
 
 std::string g_desktop; // the X window of this prefix's desktop, as xdotool names it
+
+// How often the item's thread looks whether the driver has ended with a menu or dialog open.
+constexpr UINT kLeftOpenTickMs = 20;
+
+// The driver thread of the run in progress, and whether something it left open was closed.
+struct DriveRun {
+    HANDLE thread = nullptr;
+    bool closedMenu = false;
+    bool closedDialog = false;
+};
+DriveRun* g_drive = nullptr;
+
+BOOL CALLBACK findThreadDialog(HWND window, LPARAM parameter) {
+    wchar_t name[16] = L"";
+    GetClassNameW(window, name, 16);
+    if (std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(parameter) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Once the driver has ended, nothing it meant to close may stay open, or the modal loop that runs
+// it would never return to the test: a menu is cancelled, then the topmost dialog (a notice
+// before the dialog that opened it) is ended without OK, one on each tick.
+void CALLBACK closeWhatTheDriverLeft(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_drive == nullptr || WaitForSingleObject(g_drive->thread, 0) != WAIT_OBJECT_0) {
+        return;
+    }
+    if (visibleMenu() != nullptr) {
+        g_drive->closedMenu = true;
+        EndMenu();
+        return;
+    }
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findThreadDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog != nullptr) {
+        g_drive->closedDialog = true;
+        EndDialog(dialog, IDCANCEL);
+    }
+}
 
 DWORD WINAPI runDrive(void* parameter) {
     (*static_cast<const std::function<void()>*>(parameter))();
@@ -119,8 +163,14 @@ void driveAsUser(const std::function<void()>& drive) {
     HANDLE thread =
         CreateThread(nullptr, 0, runDrive, const_cast<std::function<void()>*>(&drive), 0, nullptr);
     if (thread == nullptr) {
+        ADD_FAILURE() << "no driver thread";
         return;
     }
+    DriveRun run;
+    run.thread = thread;
+    DriveRun* outer = g_drive;
+    g_drive = &run;
+    const UINT_PTR timer = SetTimer(nullptr, 0, kLeftOpenTickMs, closeWhatTheDriverLeft);
     while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -128,7 +178,11 @@ void driveAsUser(const std::function<void()>& drive) {
             DispatchMessageW(&message);
         }
     }
+    KillTimer(nullptr, timer);
+    g_drive = outer;
     CloseHandle(thread);
+    EXPECT_FALSE(run.closedMenu) << "the input left a menu open; it was cancelled";
+    EXPECT_FALSE(run.closedDialog) << "the input left a dialog open; it was ended without OK";
 }
 
 HWND visibleMenu(HMENU* menu) {
