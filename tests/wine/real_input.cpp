@@ -1,9 +1,10 @@
 #include "real_input.h"
 
+#include "dialog_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cwchar>
 
 namespace {
 
@@ -28,16 +29,6 @@ struct DriveRun {
 };
 DriveRun* g_drive = nullptr;
 
-BOOL CALLBACK findThreadDialog(HWND window, LPARAM parameter) {
-    wchar_t name[16] = L"";
-    GetClassNameW(window, name, 16);
-    if (std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(parameter) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Once the driver has ended, nothing it meant to close may stay open, or the modal loop that runs
 // it would never return to the test: a menu is cancelled, then the topmost dialog (a notice
 // before the dialog that opened it) is ended without OK, one on each tick.
@@ -50,8 +41,7 @@ void CALLBACK closeWhatTheDriverLeft(HWND, UINT, UINT_PTR, DWORD) {
         EndMenu();
         return;
     }
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findThreadDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = topmostDialog();
     if (dialog != nullptr) {
         g_drive->closedDialog = true;
         EndDialog(dialog, IDCANCEL);
