@@ -21,9 +21,16 @@ std::string g_desktop; // the X window of this prefix's desktop, as xdotool name
 // How often the item's thread looks whether the driver has ended with a menu or dialog open.
 constexpr UINT kLeftOpenTickMs = 20;
 
-// The driver thread of the run in progress, and whether something it left open was closed.
+// Each thread end is waited for this long at most, once the driver has said it is done.
+constexpr DWORD kThreadEndMs = 30000;
+
+// The drive in progress: the driver's work, whether it has returned, and whether something it
+// left open was closed. The driver says itself that it has returned: a wait for its thread beside
+// the message queue was seen to go on answering "input" long after the thread had gone, on a
+// display that other desktops kept busy.
 struct DriveRun {
-    HANDLE thread = nullptr;
+    const std::function<void()>* drive = nullptr;
+    std::atomic<bool> done{false};
     bool closedMenu = false;
     bool closedDialog = false;
 };
@@ -33,7 +40,7 @@ DriveRun* g_drive = nullptr;
 // it would never return to the test: a menu is cancelled, then the topmost dialog (a notice
 // before the dialog that opened it) is ended without OK, one on each tick.
 void CALLBACK closeWhatTheDriverLeft(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_drive == nullptr || WaitForSingleObject(g_drive->thread, 0) != WAIT_OBJECT_0) {
+    if (g_drive == nullptr || !g_drive->done) {
         return;
     }
     if (visibleMenu() != nullptr) {
@@ -49,7 +56,9 @@ void CALLBACK closeWhatTheDriverLeft(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 DWORD WINAPI runDrive(void* parameter) {
-    (*static_cast<const std::function<void()>*>(parameter))();
+    DriveRun& run = *static_cast<DriveRun*>(parameter);
+    (*run.drive)();
+    run.done = true;
     return 0;
 }
 
@@ -150,26 +159,27 @@ std::string keys(const std::string& names) {
 }
 
 void driveAsUser(const std::function<void()>& drive) {
-    HANDLE thread =
-        CreateThread(nullptr, 0, runDrive, const_cast<std::function<void()>*>(&drive), 0, nullptr);
+    DriveRun run;
+    run.drive = &drive;
+    HANDLE thread = CreateThread(nullptr, 0, runDrive, &run, 0, nullptr);
     if (thread == nullptr) {
         ADD_FAILURE() << "no driver thread";
         return;
     }
-    DriveRun run;
-    run.thread = thread;
     DriveRun* outer = g_drive;
     g_drive = &run;
     const UINT_PTR timer = SetTimer(nullptr, 0, kLeftOpenTickMs, closeWhatTheDriverLeft);
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    while (!run.done) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kLeftOpenTickMs, QS_ALLINPUT);
         MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (!run.done && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
     KillTimer(nullptr, timer);
     g_drive = outer;
+    EXPECT_EQ(WaitForSingleObject(thread, kThreadEndMs), WAIT_OBJECT_0) << "the driver did not end";
     CloseHandle(thread);
     EXPECT_FALSE(run.closedMenu) << "the input left a menu open; it was cancelled";
     EXPECT_FALSE(run.closedDialog) << "the input left a dialog open; it was ended without OK";
