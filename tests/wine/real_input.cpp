@@ -103,7 +103,8 @@ DWORD holdTime() {
 
 // Wine starts a Unix program through CreateProcess but gives no process handle to wait on, so
 // xdotool runs under a shell that creates a marker file once it has succeeded, and the marker is
-// waited for.
+// waited for. The handles it leaves in the process information are not the program's: closed,
+// they closed whichever handle of this process had that value (the driver thread's, once).
 bool xdo(const std::string& arguments) {
     static std::atomic<int> calls{0};
     const std::string marker = "/tmp/moonleaf-input-" + std::to_string(GetCurrentProcessId()) +
@@ -117,12 +118,6 @@ bool xdo(const std::string& arguments) {
     if (!CreateProcessW(L"Z:\\bin\\sh", wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
         return false;
-    }
-    if (process.hProcess != nullptr) {
-        CloseHandle(process.hProcess);
-    }
-    if (process.hThread != nullptr) {
-        CloseHandle(process.hThread);
     }
     const std::wstring seen = L"Z:" + std::wstring(marker.begin(), marker.end());
     const bool done =
