@@ -25,9 +25,9 @@ constexpr UINT kLeftOpenTickMs = 20;
 constexpr DWORD kThreadEndMs = 30000;
 
 // The drive in progress: the driver's work, whether it has returned, and whether something it
-// left open was closed. The driver says itself that it has returned: a wait for its thread beside
-// the message queue was seen to go on answering "input" long after the thread had gone, on a
-// display that other desktops kept busy.
+// left open was closed. The driver says itself that it has returned, so that the message loop
+// ends without a wait on its thread's handle: a wait on a handle gone bad fails at once, and the
+// loop that turned on it never ended.
 struct DriveRun {
     const std::function<void()>* drive = nullptr;
     std::atomic<bool> done{false};
