@@ -35,12 +35,6 @@ BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
-HWND topmostDialog() {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
-    return dialog;
-}
-
 // Closes what the steps left open, the innermost dialog first: ending the options dialog while
 // the picker is open would hang.
 void closeLeftOpen(DialogRun& run, HWND topmost) {
@@ -81,6 +75,12 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 } // namespace
+
+HWND topmostDialog() {
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog;
+}
 
 bool openDialogItem(DialogItem& item) {
     deleteItemKey();

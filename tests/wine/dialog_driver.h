@@ -67,6 +67,9 @@ DialogStep pickStep(int changeButton, std::optional<COLORREF> colour, bool addTo
 bool driveDialogOpenedBy(const std::function<void()>& open,
                          const std::function<bool(HWND dialog, HWND topmost)>& step);
 
+// The topmost visible dialog of this thread (a notice above the dialog that opened it), or null.
+HWND topmostDialog();
+
 // A button clicked as the stylus would (BM_CLICK).
 void clickControl(HWND dialog, int id);
 // Whether a radio or check box shows checked.

@@ -1,5 +1,9 @@
 #include "real_input.h"
 
+#include "dialog_driver.h"
+
+#include <gtest/gtest.h>
+
 #include <atomic>
 
 namespace {
@@ -18,8 +22,47 @@ constexpr int kKeyTries = 4;
 
 std::string g_desktop; // the X window of this prefix's desktop, as xdotool names it
 
+// How often the item's thread looks whether the driver has ended with a menu or dialog open.
+constexpr UINT kLeftOpenTickMs = 20;
+
+// Each thread end is waited for this long at most, once the driver has said it is done.
+constexpr DWORD kThreadEndMs = 30000;
+
+// The drive in progress: the driver's work, whether it has returned, and whether something it
+// left open was closed. The driver says itself that it has returned, so that the message loop
+// ends without a wait on its thread's handle: a wait on a handle gone bad fails at once, and the
+// loop that turned on it never ended.
+struct DriveRun {
+    const std::function<void()>* drive = nullptr;
+    std::atomic<bool> done{false};
+    bool closedMenu = false;
+    bool closedDialog = false;
+};
+DriveRun* g_drive = nullptr;
+
+// Once the driver has ended, nothing it meant to close may stay open, or the modal loop that runs
+// it would never return to the test: a menu is cancelled, then the topmost dialog (a notice
+// before the dialog that opened it) is ended without OK, one on each tick.
+void CALLBACK closeWhatTheDriverLeft(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_drive == nullptr || !g_drive->done) {
+        return;
+    }
+    if (visibleMenu() != nullptr) {
+        g_drive->closedMenu = true;
+        EndMenu();
+        return;
+    }
+    HWND dialog = topmostDialog();
+    if (dialog != nullptr) {
+        g_drive->closedDialog = true;
+        EndDialog(dialog, IDCANCEL);
+    }
+}
+
 DWORD WINAPI runDrive(void* parameter) {
-    (*static_cast<const std::function<void()>*>(parameter))();
+    DriveRun& run = *static_cast<DriveRun*>(parameter);
+    (*run.drive)();
+    run.done = true;
     return 0;
 }
 
@@ -64,7 +107,8 @@ DWORD holdTime() {
 
 // Wine starts a Unix program through CreateProcess but gives no process handle to wait on, so
 // xdotool runs under a shell that creates a marker file once it has succeeded, and the marker is
-// waited for.
+// waited for. The handles it leaves in the process information are not the program's: closed,
+// they closed whichever handle of this process had that value (the driver thread's, once).
 bool xdo(const std::string& arguments) {
     static std::atomic<int> calls{0};
     const std::string marker = "/tmp/moonleaf-input-" + std::to_string(GetCurrentProcessId()) +
@@ -78,12 +122,6 @@ bool xdo(const std::string& arguments) {
     if (!CreateProcessW(L"Z:\\bin\\sh", wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
         return false;
-    }
-    if (process.hProcess != nullptr) {
-        CloseHandle(process.hProcess);
-    }
-    if (process.hThread != nullptr) {
-        CloseHandle(process.hThread);
     }
     const std::wstring seen = L"Z:" + std::wstring(marker.begin(), marker.end());
     const bool done =
@@ -126,19 +164,30 @@ std::string keys(const std::string& names) {
 }
 
 void driveAsUser(const std::function<void()>& drive) {
-    HANDLE thread =
-        CreateThread(nullptr, 0, runDrive, const_cast<std::function<void()>*>(&drive), 0, nullptr);
+    DriveRun run;
+    run.drive = &drive;
+    HANDLE thread = CreateThread(nullptr, 0, runDrive, &run, 0, nullptr);
     if (thread == nullptr) {
+        ADD_FAILURE() << "no driver thread";
         return;
     }
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    DriveRun* outer = g_drive;
+    g_drive = &run;
+    const UINT_PTR timer = SetTimer(nullptr, 0, kLeftOpenTickMs, closeWhatTheDriverLeft);
+    while (!run.done) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kLeftOpenTickMs, QS_ALLINPUT);
         MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (!run.done && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
+    KillTimer(nullptr, timer);
+    g_drive = outer;
+    EXPECT_EQ(WaitForSingleObject(thread, kThreadEndMs), WAIT_OBJECT_0) << "the driver did not end";
     CloseHandle(thread);
+    EXPECT_FALSE(run.closedMenu) << "the input left a menu open; it was cancelled";
+    EXPECT_FALSE(run.closedDialog) << "the input left a dialog open; it was ended without OK";
 }
 
 HWND visibleMenu(HMENU* menu) {

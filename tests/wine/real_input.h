@@ -42,6 +42,9 @@ bool keysUntil(const std::string& names, const std::function<bool()>& state);
 DWORD holdTime();
 
 // Runs drive on a driver thread while this thread dispatches its messages, until drive returns.
+// A menu or dialog of this thread still open once drive has returned (an assertion that ended it
+// early, a tap that missed) is closed without a choice and reported as a failure, so that a
+// failing run never hangs in the modal loop that shows it.
 void driveAsUser(const std::function<void()>& drive);
 
 // A visible popup menu of this process (a #32768 window), with its menu; null while there is none.

@@ -361,21 +361,40 @@ std::wstring withComma(int number) {
     return text;
 }
 
+// Taps a control of the dialog with the stylus where a person sees it: the point lies on the
+// screen and in no other window but the dialog. Fails, saying why, where no person could tap it.
+::testing::AssertionResult tapControl(HWND dialog, int id, int quartersDown = 2) {
+    HWND control = GetDlgItem(dialog, id);
+    if (control == nullptr || !IsWindowVisible(control) || !IsWindowEnabled(control)) {
+        return ::testing::AssertionFailure() << "control " << id << " is not there to tap";
+    }
+    const POINT at = inControl(dialog, id, quartersDown);
+    if (at.x < 0 || at.y < 0 || at.x >= GetSystemMetrics(SM_CXSCREEN) ||
+        at.y >= GetSystemMetrics(SM_CYSCREEN)) {
+        return ::testing::AssertionFailure()
+               << "control " << id << " lies off the screen at (" << at.x << ", " << at.y << ")";
+    }
+    if (GetAncestor(WindowFromPoint(at), GA_ROOT) != dialog) {
+        return ::testing::AssertionFailure()
+               << "control " << id << " is covered at (" << at.x << ", " << at.y << ")";
+    }
+    if (!xdo(tapAt(at))) {
+        return ::testing::AssertionFailure() << "the tap on control " << id << " was not made";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Opens the dialog of the command from the item (the driver thread posts it; the item's thread
-// runs the dialog), runs `work` on it, then taps OK and waits until the dialog has gone.
+// runs the dialog), runs `work` on it, then taps OK and waits until the dialog has gone. Whatever
+// ends the drive early, driveAsUser closes the dialog it left open.
 void throughDialog(HWND item, WORD command, const OptionsDialog& row,
                    const std::function<void(HWND dialog)>& work) {
     PostMessageW(item, WM_COMMAND, MAKEWPARAM(command, 0), 0);
     HWND dialog = nullptr;
     ASSERT_TRUE(waitFor([&] { return (dialog = visibleDialog()) != nullptr; })) << "no dialog";
     work(dialog);
-    EXPECT_TRUE(xdo(tapAt(inControl(dialog, row.okButton))));
-    if (!waitFor([&] { return !IsWindow(dialog); })) {
-        ADD_FAILURE() << "OK did not close the dialog";
-        // Ended from here, so that the item's thread leaves the dialog and the test goes on.
-        EndDialog(dialog, IDCANCEL);
-        waitFor([&] { return !IsWindow(dialog); });
-    }
+    ASSERT_TRUE(tapControl(dialog, row.okButton));
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(dialog); })) << "OK did not close the dialog";
 }
 
 // The user's digit-grouping symbol set to another than the up-down control's comma, for the
@@ -444,15 +463,15 @@ TEST_F(ScreenRealInput, NumberFieldsTakeTypingAndTheirArrowsByStylusAndKey) {
                     for (const char digit : std::to_string(value)) {
                         digits += std::string(" ") + digit;
                     }
-                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.edit))));
+                    ASSERT_TRUE(tapControl(dialog, field.edit));
                     EXPECT_TRUE(keysUntil(
                         "End BackSpace BackSpace BackSpace BackSpace BackSpace" + digits,
                         [&] { return controlText(dialog, field.edit) == std::to_wstring(value); }));
                     // The upper half of the up-down control is its up arrow.
-                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.upDown, 1))));
+                    ASSERT_TRUE(tapControl(dialog, field.upDown, 1));
                     const std::wstring once = withComma(value + 1);
                     EXPECT_TRUE(waitFor([&] { return controlText(dialog, field.edit) == once; }));
-                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, field.edit))));
+                    ASSERT_TRUE(tapControl(dialog, field.edit));
                     const std::wstring twice = withComma(value + 2);
                     EXPECT_TRUE(
                         keysUntil("Up", [&] { return controlText(dialog, field.edit) == twice; }));
@@ -465,41 +484,93 @@ TEST_F(ScreenRealInput, NumberFieldsTakeTypingAndTheirArrowsByStylusAndKey) {
     }
 }
 
-// In every dialog with radios or check boxes, each radio group gets another choice than the one
-// it opened with and each check box a tap, by the stylus: the controls show what it chose, and
-// OK takes the radios' choices into their settings.
-TEST_F(ScreenRealInput, DISABLED_RadiosAndCheckBoxesFollowTheStylus) {
-    for (const OptionsDialog& row : kOptionsDialogs) {
-        if (!row.usesGroup || (row.radios.empty() && row.checks.empty())) {
-            continue;
-        }
-        SCOPED_TRACE(row.commands[0]);
+// What a check box stores for its state, in the settings given.
+void expectCheckStored(const CheckBox& box, Settings& settings, bool checked) {
+    SCOPED_TRACE("check box " + std::to_string(box.control));
+    switch (box.mapping) {
+    case CheckMapping::Switch:
+        EXPECT_EQ(*box.flag(settings, 0), checked);
+        break;
+    case CheckMapping::HeldNumber:
+        EXPECT_EQ(*box.number(settings, 0), checked ? 1 : 0);
+        EXPECT_EQ(*box.flag(settings, 0), checked);
+        break;
+    case CheckMapping::TapOpensLink:
+        EXPECT_EQ(*box.number(settings, 0), checked ? TapActionOpenScheduler : TapActionNothing);
+        break;
+    }
+}
+
+struct ChoiceCase {
+    const char* kind;
+    uint16_t command;
+};
+
+// One dialog of each kind of choice, by the stylus: each radio group gets another radio than the
+// one it opened with, and the others of its group clear; each check box a tap; then OK. The item
+// keeps and the item key stores each group's value and each box's setting as chosen.
+TEST_F(ScreenRealInput, RadiosAndCheckBoxesFollowTheStylus) {
+    const ChoiceCase cases[] = {
+        // Two radio groups (months shown, font size) and nothing else.
+        {"radios only", CMD_MONTHS_AND_FONT},
+        // Switches and the tap's link as check boxes.
+        {"check boxes only", CMD_MISCELLANEOUS},
+        // Two radio groups, the first of whose identifier range covers the check box.
+        {"radios and a check box", CMD_APPOINTMENT_MARKS},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const OptionsDialog* row = findOptionsDialog(c.command);
+        ASSERT_NE(row, nullptr);
         std::vector<RadioChoice> chosen;
+        std::vector<bool> checked;
         driveAsUser([&] {
-            SCOPED_TRACE(row.commands[0]);
-            throughDialog(window, row.commands[0], row, [&](HWND dialog) {
-                for (const RadioGroup& group : row.radios) {
-                    const RadioChoice& last = group.choices.back();
-                    const RadioChoice choice =
-                        controlChecked(dialog, last.control) ? group.choices.front() : last;
-                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, choice.control))));
+            SCOPED_TRACE(c.kind);
+            throughDialog(window, c.command, *row, [&](HWND dialog) {
+                std::vector<bool> opened;
+                for (const CheckBox& box : row->checks) {
+                    opened.push_back(controlChecked(dialog, box.control));
+                }
+                for (const RadioGroup& group : row->radios) {
+                    const RadioChoice choice = controlChecked(dialog, group.choices.back().control)
+                                                   ? group.choices.front()
+                                                   : group.choices.back();
+                    ASSERT_TRUE(tapControl(dialog, choice.control));
                     EXPECT_TRUE(waitFor([&] { return controlChecked(dialog, choice.control); }))
-                        << choice.control;
+                        << "radio " << choice.control;
+                    for (const RadioChoice& other : group.choices) {
+                        EXPECT_EQ(controlChecked(dialog, other.control),
+                                  other.control == choice.control)
+                            << "radio " << other.control;
+                    }
                     chosen.push_back(choice);
                 }
-                for (const CheckBox& box : row.checks) {
-                    const bool before = controlChecked(dialog, box.control);
-                    ASSERT_TRUE(xdo(tapAt(inControl(dialog, box.control))));
+                // The radios' taps left the boxes as they opened; each tap turns one over.
+                for (std::size_t i = 0; i < row->checks.size(); ++i) {
+                    const int control = row->checks[i].control;
+                    EXPECT_EQ(controlChecked(dialog, control), opened[i]) << "box " << control;
+                    ASSERT_TRUE(tapControl(dialog, control));
                     EXPECT_TRUE(waitFor([&] {
-                        return controlChecked(dialog, box.control) != before;
-                    })) << box.control;
+                        return controlChecked(dialog, control) != opened[i];
+                    })) << "box "
+                        << control;
+                    checked.push_back(!opened[i]);
                 }
             });
         });
-        ASSERT_EQ(chosen.size(), row.radios.size());
-        for (std::size_t i = 0; i < chosen.size(); ++i) {
-            EXPECT_EQ(*row.radios[i].setting(g_settings, g_item.currentCategory), chosen[i].value)
-                << chosen[i].control;
+        ASSERT_EQ(chosen.size(), row->radios.size());
+        ASSERT_EQ(checked.size(), row->checks.size());
+        Settings stored{};
+        loadSettingsGroup(stored, row->group);
+        for (Settings* settings : {&g_settings, &stored}) {
+            SCOPED_TRACE(settings == &stored ? "stored" : "kept by the item");
+            for (std::size_t i = 0; i < chosen.size(); ++i) {
+                EXPECT_EQ(*row->radios[i].setting(*settings, 0), chosen[i].value)
+                    << "radio " << chosen[i].control;
+            }
+            for (std::size_t i = 0; i < checked.size(); ++i) {
+                expectCheckStored(row->checks[i], *settings, checked[i]);
+            }
         }
     }
 }
