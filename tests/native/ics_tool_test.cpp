@@ -5,7 +5,9 @@
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,8 +15,19 @@
 
 namespace {
 
+// A file of this test's own: each test writes its files in a folder of its own under the
+// temporary folder, as the tests run side by side and would otherwise rewrite each other's
+// fixtures, scripts and outputs of the same name.
+std::string scratch(const std::string& name) {
+    const std::string folder = testing::TempDir() + "moonleaf-ics-" + std::to_string(::getpid()) +
+                               "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                               "/";
+    std::filesystem::create_directories(folder);
+    return folder + name;
+}
+
 std::string fixture(const std::string& name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = scratch(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -168,7 +181,7 @@ TEST(ToolImportIcs, NamesTheCalendarAndTheYearsInTheHeader) {
 
 TEST(ToolImportIcs, ThePublishedGermanCalendarGivesTheShippedFile) {
     const std::string source = MOONLEAF_SOURCE_DIR "/resources/calendars/feiertage-deutschland";
-    const std::string out = testing::TempDir() + "fete3.txt";
+    const std::string out = scratch("fete3.txt");
     const ToolRun run = runTool({"import-ics", "--out", out, source + ".ics"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
@@ -196,7 +209,7 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
         fixture("daily.ics", calendar(event("d", "DTSTART;VALUE=DATE:19000101\nRRULE:FREQ=DAILY\n"
                                                  "SUMMARY:" +
                                                      std::string(40, 'x') + "\n")));
-    const std::string missing = testing::TempDir() + "no-such.ics";
+    const std::string missing = scratch("no-such.ics");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -245,7 +258,7 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const std::string out = testing::TempDir() + "out.txt";
+        const std::string out = scratch("out.txt");
         std::remove(out.c_str());
         std::vector<std::string> args = c.args;
         args.insert(args.begin() + 1, {"--out", out});
@@ -331,7 +344,7 @@ std::string readBackWithPython(const std::string& icsPath) {
 
 TEST(ToolExportIcs, MarksOfThreeCategoriesReadBackByAnotherReader) {
     const std::string reg = fixture("device.reg", utf16Reg(threeCategoryExport()));
-    const std::string out = testing::TempDir() + "custom-days.ics";
+    const std::string out = scratch("custom-days.ics");
     const ToolRun run = runTool({"export-ics", "--out", out, reg});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -348,7 +361,7 @@ TEST(ToolExportIcs, MarksOfThreeCategoriesReadBackByAnotherReader) {
               (std::vector<std::string>{"2025-02-01 // 誕生日", "2025-02-05 // 誕生日",
                                         "2025-12-31 // Category 2", "2026-01-01 // Category 5"}));
     // A second export names the same days with the same UIDs.
-    const std::string again = testing::TempDir() + "again.ics";
+    const std::string again = scratch("again.ics");
     EXPECT_EQ(runTool({"export-ics", "--out", again, reg}).status, 0);
     EXPECT_EQ(readBackWithPython(again), readBackWithPython(out));
 
@@ -367,7 +380,7 @@ TEST(ToolExportIcs, TheHolidayRulesGoInUnderTheirNames) {
     const std::string key = kItemKey;
     const std::string reg =
         fixture("us.reg", "REGEDIT4\r\n\r\n" + key + "]\r\n\"hdcountry\"=hex(1):31,00\r\n");
-    const std::string out = testing::TempDir() + "us.ics";
+    const std::string out = scratch("us.ics");
     const ToolRun run = runTool({"export-ics", "--holidays", "--from", "2008", "--to", "2008", reg},
                                 shellQuoted(out));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -382,7 +395,7 @@ TEST(ToolExportIcs, TheHolidayRulesGoInUnderTheirNames) {
 TEST(ToolExportIcs, ReadsAWinePrefixAndSaysWhatIsWrong) {
     // Wine's own file: escaped backslashes, a time after the key, the 32-bit view of a 64-bit
     // prefix, a text written with Wine's escapes and hex continued on the next line.
-    const std::string prefix = testing::TempDir() + "prefix";
+    const std::string prefix = scratch("prefix");
     std::system(("mkdir -p " + shellQuoted(prefix)).c_str());
     fixture("prefix/system.reg",
             "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
@@ -390,7 +403,7 @@ TEST(ToolExportIcs, ReadsAWinePrefixAndSaysWhatIsWrong) {
             "1734567890\n#time=1db51a2b3c4d5e6\n\"cday3name\"=\"Pay\\x00e9\\\"day\\\"\"\n\n"
             "[Software\\\\Wow6432Node\\\\Microsoft\\\\Today\\\\Items\\\\Moonleaf\\\\customdate3"
             "\\\\20253] 1734567890\n\"cday3DWORD\"=hex(4):00,00,\\\n  00,40\n");
-    const std::string out = testing::TempDir() + "prefix.ics";
+    const std::string out = scratch("prefix.ics");
     const ToolRun run = runTool({"export-ics", "--prefix", prefix}, shellQuoted(out));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(readBackWithPython(out), "2025-03-31|Payé\"day\"|Payé\"day\"|cday3-20250331"
