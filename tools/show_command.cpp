@@ -263,7 +263,10 @@ void printDays(uint32_t mask, int year, int month, const char* what) {
     std::string days;
     for (int d = 1; d <= length; ++d) {
         if ((mask >> (d - 1) & 1U) != 0) {
-            days += (days.empty() ? "" : " ") + std::to_string(d);
+            if (!days.empty()) {
+                days += ' ';
+            }
+            days += std::to_string(d);
         }
     }
     std::printf("    %04d-%02d: %s%s\n", year, month, days.empty() ? "none" : days.c_str(), what);
@@ -297,9 +300,14 @@ void printCategories(const RegFile& file, const Settings& settings) {
                                      valueName + std::char_traits<char>::length(valueName));
         const RegFileValue* stored = findValue(file, sub, nameKey);
         const std::u16string name(c.name);
+        std::string shown = "none (shown as \"Category N\")";
+        if (!name.empty()) {
+            shown = '"';
+            shown += oneLine(utf8Of(name));
+            shown += '"';
+        }
         std::printf("category %d: name %s -> %s\n", n, storedText(stored, true).c_str(),
-                    name.empty() ? "none (shown as \"Category N\")"
-                                 : ("\"" + oneLine(utf8Of(name)) + "\"").c_str());
+                    shown.c_str());
         if (stored != nullptr && stored->bytes.size() / 2 > kCategoryNameCapacity - 1 &&
             name.size() == kCategoryNameCapacity - 1) {
             std::printf("  cut: the item reads the first %d characters of the name\n",
