@@ -226,6 +226,22 @@ std::string rejectionOf(const HolidayWord& word) {
     return "not a date";
 }
 
+// A word turned down for its short year that reads as a whole date with the year first: the
+// file most likely lists year-first dates without the format word that announces them.
+bool readsAsYearFirstDate(const HolidayWord& word) {
+    if (word.kind != HolidayWordKind::BadDate || word.rejection != DateRejection::ShortYear ||
+        word.format == DateFormatYearMonthDay) {
+        return false;
+    }
+    HolidayWord yearFirst;
+    for (int i = 0; i < kHolidayWordCapacity && word.text[i] != u'\0'; ++i) {
+        yearFirst.text[i] = word.text[i];
+    }
+    int32_t format = DateFormatYearMonthDay;
+    parseHolidayWord(yearFirst, format);
+    return yearFirst.kind == HolidayWordKind::Date;
+}
+
 void accountWord(void* context, const HolidayWord& word) {
     auto& account = *static_cast<FeteAccount*>(context);
     const bool listed = word.kind == HolidayWordKind::Date &&
@@ -252,6 +268,9 @@ void accountWord(void* context, const HolidayWord& word) {
         break;
     default:
         std::printf("ignored: %s", rejectionOf(word).c_str());
+        if (readsAsYearFirstDate(word)) {
+            std::printf(" (a year-first date: put format=2 before it)");
+        }
         break;
     }
     if (word.cut) {

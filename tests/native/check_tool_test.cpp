@@ -60,6 +60,29 @@ TEST(ToolCheckFete, AccountsForEveryWord) {
                        "2008-12-25\n");
 }
 
+TEST(ToolCheckFete, AYearFirstDateUnderAnotherFormatIsNamedWithItsRemedy) {
+    const std::string hint = " (a year-first date: put format=2 before it)";
+    const std::string arrow = " \xE2\x86\x92 ignored: ";
+    struct Case {
+        const char* file;
+        std::string line; // the account of the date word
+    };
+    const Case cases[] = {
+        {"2026-05-01 Labour day", "1:1 2026-05-01" + arrow + "two-digit year" + hint},
+        {"format=3 2026/5/1", "1:10 2026/5/1" + arrow + "one-digit year" + hint},
+        {"2026.5.1", "1:1 2026.5.1" + arrow + "one-digit year" + hint},
+        // No whole date with the year first.
+        {"1/1/09", "1:1 1/1/09" + arrow + "two-digit year"},
+        {"2026-13-01", "1:1 2026-13-01" + arrow + "two-digit year"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool({"check-fete", fixture("fete3.txt", c.file)});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find("\n" + c.line + "\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\ndates: 0\n"), std::string::npos) << run.out;
+    }
+}
+
 TEST(ToolCheckFete, DatesOnlyInOrderWithTheStoredThirtyFirstOfFebruary) {
     std::string utf16 = "\xFF\xFE";
     for (char c : std::string("31/2/2009 format=2 2008/5/3 2008/5/3\n")) {
