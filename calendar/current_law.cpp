@@ -201,7 +201,7 @@ constexpr LawRule kJapanNamedHolidays[] = {
      .fromYear = 2022,
      .name = "Sports Day"},
     {.month = 11, .test = LawDayTest::Fixed, .day = 3, .name = "Culture Day"},
-    {.month = 11, .test = LawDayTest::Fixed, .day = 23, .name = "Labour Thanksgiving Day"},
+    {.month = 11, .test = LawDayTest::Fixed, .day = 23, .name = "Labor Thanksgiving Day"},
     {.month = 5,
      .test = LawDayTest::Fixed,
      .day = 1,

@@ -10,8 +10,8 @@ bool lookupUsHoliday(const MonthFacts& month, int day);
 // Is day (1..dayCount) of the month a holiday under the Japanese rules? Never after 2100.
 bool lookupJapanHoliday(const MonthFacts& month, int day);
 
-// The English name of the rule that makes the day a holiday ("New Year's Day", "Observed",
-// "National Holiday", ...), the first rule that matches; nullptr for an ordinary day. The item
-// shows no holiday names: they identify the rules, for the command-line tool.
+// The English name of the rule that makes the day a holiday ("New Year's Day", "Substitute
+// Holiday", "Christmas Day (observed)", ...), the first rule that matches; nullptr for an ordinary
+// day. The item shows no holiday names: they identify the rules, for the command-line tool.
 const char* usHolidayName(const MonthFacts& month, int day);
 const char* japanHolidayName(const MonthFacts& month, int day);

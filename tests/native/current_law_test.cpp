@@ -65,7 +65,7 @@ TEST(CurrentLaw, JapanYear2026) {
         "09-23 Autumnal Equinox Day",
         "10-12 Sports Day",
         "11-03 Culture Day",
-        "11-23 Labour Thanksgiving Day",
+        "11-23 Labor Thanksgiving Day",
     };
     EXPECT_EQ(holidaysOfYear(kJp, 2026), expected);
 }
@@ -125,7 +125,7 @@ TEST(CurrentLaw, DaysOfTheLawInForceInEachYear) {
         {kJp, 2019, 10, 14, "Health and Sports Day"},
         {kJp, 2022, 10, 10, "Sports Day"},
         {kJp, 2099, 10, 12, "Sports Day"},
-        {kJp, 2099, 11, 23, "Labour Thanksgiving Day"},
+        {kJp, 2099, 11, 23, "Labor Thanksgiving Day"},
         {kJp, 2000, 1, 10, "Coming of Age Day"},
         {kJp, 2000, 1, 15, ""},
         // 2019: the Enthronement, with the days between it and its neighbours.
@@ -339,6 +339,49 @@ TEST(CurrentLaw, TheBuiltInRulesStayAsTheyWere) {
     EXPECT_FALSE(lookupUsHoliday(factsOf(2021, 6), 18));
     EXPECT_EQ(holidaysOn(kJp, 2026, 12, 23), "");
     EXPECT_EQ(holidaysOn(kJp, 2026, 2, 23), "The Emperor's Birthday");
+}
+
+TEST(CurrentLaw, ADayBothListingsMarkHasOneNameInBoth) {
+    // Where the built-in rules and the law of the year mark the same day for the same holiday,
+    // they name it alike, except for a holiday that the law has renamed since 2007. A day that
+    // one listing gives as a holiday of its own and the other as the substitute for a holiday
+    // on the Sunday before (their equinox days or the fixed days before 2003 differ) holds two
+    // holidays, not one.
+    struct Renamed {
+        const char* builtIn;
+        const char* now;
+        int fromYear;
+    };
+    constexpr Renamed kRenamed[] = {{"Health and Sports Day", "Sports Day", 2020}};
+    const std::string substitute = "Substitute Holiday";
+    int compared = 0;
+    for (LawCountry country : {kJp, kUs}) {
+        for (int year = currentLawYears(country).first; year <= currentLawYears(country).last;
+             ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                const MonthFacts facts = factsOf(year, month);
+                for (int day = 1; day <= facts.dayCount; ++day) {
+                    const char* builtIn =
+                        country == kJp ? japanHolidayName(facts, day) : usHolidayName(facts, day);
+                    const DayHolidays now = currentLawHolidays(country, facts, day);
+                    if (builtIn == nullptr || now.count == 0 ||
+                        (builtIn == substitute) != (now.names[0] == substitute)) {
+                        continue;
+                    }
+                    ++compared;
+                    std::string expected = builtIn;
+                    for (const Renamed& r : kRenamed) {
+                        if (expected == r.builtIn && year >= r.fromYear) {
+                            expected = r.now;
+                        }
+                    }
+                    EXPECT_EQ(now.names[0], expected) << year << "-" << month << "-" << day;
+                }
+            }
+        }
+    }
+    // Both countries' years, about 15 and 11 shared days a year.
+    EXPECT_GT(compared, 2000);
 }
 
 TEST(CurrentLaw, DaysOutsideTheMonthAreNoHolidays) {

@@ -56,21 +56,21 @@ std::vector<Holiday> holidaysOfYear(Country country, int year) {
 TEST(Holidays, JapanWorkedYear2008) {
     std::vector<Holiday> expected = {
         {1, 1, "New Year's Day"},
-        {1, 14, "Coming-of-Age Day"},
+        {1, 14, "Coming of Age Day"},
         {2, 11, "National Foundation Day"},
-        {3, 20, "Vernal equinox"},
+        {3, 20, "Vernal Equinox Day"},
         {4, 29, "Showa Day"},
         {5, 3, "Constitution Memorial Day"},
         {5, 4, "Greenery Day"},
         {5, 5, "Children's Day"},
-        {5, 6, "Observed"},
+        {5, 6, "Substitute Holiday"},
         {7, 21, "Marine Day"},
-        {9, 15, "Respect-for-the-Aged Day"},
-        {9, 23, "Autumnal equinox"},
+        {9, 15, "Respect for the Aged Day"},
+        {9, 23, "Autumnal Equinox Day"},
         {10, 13, "Health and Sports Day"},
         {11, 3, "Culture Day"},
         {11, 23, "Labor Thanksgiving Day"},
-        {11, 24, "Observed"},
+        {11, 24, "Substitute Holiday"},
         {12, 23, "The Emperor's Birthday"},
     };
     EXPECT_EQ(holidaysOfYear(Country::Japan, 2008), expected);
@@ -78,10 +78,11 @@ TEST(Holidays, JapanWorkedYear2008) {
 
 TEST(Holidays, UnitedStatesWorkedYear2008) {
     std::vector<Holiday> expected = {
-        {1, 1, "New Year's Day"},  {1, 21, "Martin Luther King Day"}, {2, 18, "Presidents Day"},
-        {5, 26, "Memorial Day"},   {7, 4, "Independence Day"},        {9, 1, "Labor Day"},
-        {10, 13, "Columbus Day"},  {11, 11, "Veterans Day"},          {11, 27, "Thanksgiving Day"},
-        {12, 25, "Christmas Day"},
+        {1, 1, "New Year's Day"},         {1, 21, "Birthday of Martin Luther King, Jr."},
+        {2, 18, "Washington's Birthday"}, {5, 26, "Memorial Day"},
+        {7, 4, "Independence Day"},       {9, 1, "Labor Day"},
+        {10, 13, "Columbus Day"},         {11, 11, "Veterans Day"},
+        {11, 27, "Thanksgiving Day"},     {12, 25, "Christmas Day"},
     };
     EXPECT_EQ(holidaysOfYear(Country::Us, 2008), expected);
 }
@@ -93,28 +94,28 @@ TEST(Holidays, EdgeCases) {
         const char* name; // nullptr: an ordinary day
     } cases[] = {
         // United States substitutes for holidays on a weekend.
-        {Country::Us, 2010, 12, 31, "Observed"},
-        {Country::Us, 2012, 1, 2, "Observed"},
-        {Country::Us, 2020, 7, 3, "Observed"},
-        {Country::Us, 2021, 7, 5, "Observed"},
-        {Country::Us, 2021, 12, 24, "Observed"},
-        {Country::Us, 2022, 12, 26, "Observed"},
-        {Country::Us, 2017, 11, 10, "Observed"},
-        {Country::Us, 2018, 11, 12, "Observed"},
-        {Country::Us, 2021, 12, 31, "Observed"},
+        {Country::Us, 2010, 12, 31, "New Year's Day (observed)"},
+        {Country::Us, 2012, 1, 2, "New Year's Day (observed)"},
+        {Country::Us, 2020, 7, 3, "Independence Day (observed)"},
+        {Country::Us, 2021, 7, 5, "Independence Day (observed)"},
+        {Country::Us, 2021, 12, 24, "Christmas Day (observed)"},
+        {Country::Us, 2022, 12, 26, "Christmas Day (observed)"},
+        {Country::Us, 2017, 11, 10, "Veterans Day (observed)"},
+        {Country::Us, 2018, 11, 12, "Veterans Day (observed)"},
+        {Country::Us, 2021, 12, 31, "New Year's Day (observed)"},
         {Country::Us, 2011, 12, 31, nullptr}, // a Saturday itself
         {Country::Us, 2012, 12, 24, nullptr}, // a Monday, Christmas on Tuesday
         {Country::Us, 2012, 12, 26, nullptr},
         {Country::Us, 2007, 1, 2, nullptr}, // a Tuesday
-        {Country::Us, 2010, 7, 5, "Observed"},
-        {Country::Us, 2015, 7, 3, "Observed"},
+        {Country::Us, 2010, 7, 5, "Independence Day (observed)"},
+        {Country::Us, 2015, 7, 3, "Independence Day (observed)"},
         {Country::Us, 2016, 7, 5, nullptr}, // a Tuesday
         // Inauguration Day, whatever its weekday; 2025 counts once, as the third Monday.
         {Country::Us, 2009, 1, 20, "Inauguration Day"},
         {Country::Us, 2013, 1, 20, "Inauguration Day"}, // a Sunday
         {Country::Us, 2017, 1, 20, "Inauguration Day"},
         {Country::Us, 2021, 1, 20, "Inauguration Day"},
-        {Country::Us, 2025, 1, 20, "Martin Luther King Day"},
+        {Country::Us, 2025, 1, 20, "Birthday of Martin Luther King, Jr."},
         {Country::Us, 2010, 1, 20, nullptr},
         {Country::Us, 2012, 1, 20, nullptr},
         {Country::Us, 2024, 1, 20, nullptr},
@@ -126,26 +127,26 @@ TEST(Holidays, EdgeCases) {
         // After 2100 only the United States rules hold.
         {Country::Us, 2101, 1, 1, "New Year's Day"},
         {Country::Japan, 2101, 1, 1, nullptr},
-        {Country::Us, 9999, 12, 24, "Observed"}, // a Friday
-        {Country::Japan, 2100, 9, 21, "National Holiday"},
+        {Country::Us, 9999, 12, 24, "Christmas Day (observed)"}, // a Friday
+        {Country::Japan, 2100, 9, 21, "Citizens' Holiday"},
         {Country::Japan, 2100, 12, 23, "The Emperor's Birthday"},
         // Days between two holidays: listed years only.
-        {Country::Japan, 2009, 9, 21, "Respect-for-the-Aged Day"},
-        {Country::Japan, 2009, 9, 22, "National Holiday"},
-        {Country::Japan, 2009, 9, 23, "Autumnal equinox"},
-        {Country::Japan, 1998, 9, 21, "Respect-for-the-Aged Day"},
+        {Country::Japan, 2009, 9, 21, "Respect for the Aged Day"},
+        {Country::Japan, 2009, 9, 22, "Citizens' Holiday"},
+        {Country::Japan, 2009, 9, 23, "Autumnal Equinox Day"},
+        {Country::Japan, 1998, 9, 21, "Respect for the Aged Day"},
         {Country::Japan, 1998, 9, 22, nullptr},
-        {Country::Japan, 1998, 9, 23, "Autumnal equinox"},
-        {Country::Japan, 2032, 9, 21, "National Holiday"},
+        {Country::Japan, 1998, 9, 23, "Autumnal Equinox Day"},
+        {Country::Japan, 2032, 9, 21, "Citizens' Holiday"},
         // May: the national holiday, then Greenery Day, and the May 6 substitute.
-        {Country::Japan, 2006, 5, 4, "National Holiday"},
+        {Country::Japan, 2006, 5, 4, "Citizens' Holiday"},
         {Country::Japan, 2007, 5, 4, "Greenery Day"},
-        {Country::Japan, 2008, 5, 6, "Observed"},
-        {Country::Japan, 2006, 5, 6, nullptr},            // a Saturday
-        {Country::Japan, 2009, 5, 6, "Observed"},         // a Wednesday
-        {Country::Japan, 2010, 5, 6, nullptr},            // a Thursday
-        {Country::Japan, 2001, 5, 4, "National Holiday"}, // a Friday
-        {Country::Japan, 2003, 5, 5, "Children's Day"},   // Monday after Sunday May 4
+        {Country::Japan, 2008, 5, 6, "Substitute Holiday"},
+        {Country::Japan, 2006, 5, 6, nullptr},              // a Saturday
+        {Country::Japan, 2009, 5, 6, "Substitute Holiday"}, // a Wednesday
+        {Country::Japan, 2010, 5, 6, nullptr},              // a Thursday
+        {Country::Japan, 2001, 5, 4, "Citizens' Holiday"},  // a Friday
+        {Country::Japan, 2003, 5, 5, "Children's Day"},     // Monday after Sunday May 4
         {Country::Japan, 2003, 5, 6, nullptr},
         {Country::Japan, 1997, 5, 5, "Children's Day"},
         {Country::Japan, 1997, 5, 6, nullptr}, // a Tuesday, before 2007
@@ -153,48 +154,48 @@ TEST(Holidays, EdgeCases) {
         {Country::Japan, 2006, 4, 29, "Greenery Day"},
         {Country::Japan, 2007, 4, 29, "Showa Day"},
         // Monday holidays in every year.
-        {Country::Japan, 1990, 1, 8, "Coming-of-Age Day"},
+        {Country::Japan, 1990, 1, 8, "Coming of Age Day"},
         {Country::Japan, 1990, 1, 15, nullptr},
         {Country::Japan, 1950, 10, 9, "Health and Sports Day"},
         {Country::Japan, 2019, 12, 23, "The Emperor's Birthday"},
-        {Country::Japan, 2050, 3, 20, "Vernal equinox"},
-        {Country::Japan, 2050, 3, 21, "Observed"},
-        {Country::Japan, 2100, 3, 19, "Vernal equinox"},
+        {Country::Japan, 2050, 3, 20, "Vernal Equinox Day"},
+        {Country::Japan, 2050, 3, 21, "Substitute Holiday"},
+        {Country::Japan, 2100, 3, 19, "Vernal Equinox Day"},
         {Country::Japan, 2100, 3, 20, nullptr},
-        {Country::Japan, 2025, 3, 20, "Vernal equinox"},
-        {Country::Japan, 2023, 3, 21, "Vernal equinox"},
+        {Country::Japan, 2025, 3, 20, "Vernal Equinox Day"},
+        {Country::Japan, 2023, 3, 21, "Vernal Equinox Day"},
         {Country::Japan, 2023, 3, 20, nullptr},
-        {Country::Japan, 2012, 9, 22, "Autumnal equinox"},
+        {Country::Japan, 2012, 9, 22, "Autumnal Equinox Day"},
         {Country::Japan, 2012, 9, 23, nullptr},
-        {Country::Japan, 2011, 9, 23, "Autumnal equinox"},
+        {Country::Japan, 2011, 9, 23, "Autumnal Equinox Day"},
         // The vernal equinox of 2027 and 2055 is Sunday March 21.
         {Country::Japan, 2027, 3, 20, nullptr},
-        {Country::Japan, 2027, 3, 21, "Vernal equinox"},
-        {Country::Japan, 2027, 3, 22, "Observed"},
+        {Country::Japan, 2027, 3, 21, "Vernal Equinox Day"},
+        {Country::Japan, 2027, 3, 22, "Substitute Holiday"},
         {Country::Japan, 2055, 3, 20, nullptr},
-        {Country::Japan, 2055, 3, 21, "Vernal equinox"},
-        {Country::Japan, 2055, 3, 22, "Observed"},
-        {Country::Japan, 2026, 3, 20, "Vernal equinox"},
-        {Country::Japan, 2031, 3, 21, "Vernal equinox"},
+        {Country::Japan, 2055, 3, 21, "Vernal Equinox Day"},
+        {Country::Japan, 2055, 3, 22, "Substitute Holiday"},
+        {Country::Japan, 2026, 3, 20, "Vernal Equinox Day"},
+        {Country::Japan, 2031, 3, 21, "Vernal Equinox Day"},
         // The autumnal equinox of these years is September 22; the 23rd (and the Monday after a
         // Sunday 23rd) is an ordinary day.
-        {Country::Japan, 2057, 9, 22, "Autumnal equinox"},
+        {Country::Japan, 2057, 9, 22, "Autumnal Equinox Day"},
         {Country::Japan, 2057, 9, 23, nullptr},
         {Country::Japan, 2057, 9, 24, nullptr},
-        {Country::Japan, 2068, 9, 22, "Autumnal equinox"},
+        {Country::Japan, 2068, 9, 22, "Autumnal Equinox Day"},
         {Country::Japan, 2068, 9, 23, nullptr},
         {Country::Japan, 2068, 9, 24, nullptr},
-        {Country::Japan, 2073, 9, 22, "Autumnal equinox"},
+        {Country::Japan, 2073, 9, 22, "Autumnal Equinox Day"},
         {Country::Japan, 2073, 9, 23, nullptr},
-        {Country::Japan, 2078, 9, 22, "Autumnal equinox"},
+        {Country::Japan, 2078, 9, 22, "Autumnal Equinox Day"},
         {Country::Japan, 2078, 9, 23, nullptr},
-        {Country::Japan, 2085, 9, 22, "Autumnal equinox"},
+        {Country::Japan, 2085, 9, 22, "Autumnal Equinox Day"},
         {Country::Japan, 2085, 9, 23, nullptr},
         {Country::Japan, 2085, 9, 24, nullptr},
-        {Country::Japan, 2096, 9, 22, "Autumnal equinox"},
+        {Country::Japan, 2096, 9, 22, "Autumnal Equinox Day"},
         {Country::Japan, 2096, 9, 23, nullptr},
         {Country::Japan, 2096, 9, 24, nullptr},
-        {Country::Japan, 2058, 9, 23, "Autumnal equinox"},
+        {Country::Japan, 2058, 9, 23, "Autumnal Equinox Day"},
         {Country::Japan, 2058, 9, 22, nullptr},
     };
     for (const Case& c : cases) {
@@ -242,7 +243,7 @@ TEST(Holidays, NationalHolidaysAreExactlyTheListedDays) {
     std::vector<std::string> found;
     for (int year = 2007; year <= 2100; ++year) {
         for (const Holiday& h : holidaysOfYear(Country::Japan, year)) {
-            if (h.name == "National Holiday") {
+            if (h.name == "Citizens' Holiday") {
                 found.push_back(std::to_string(year) + "-" + std::to_string(h.month) + "-" +
                                 std::to_string(h.day));
             }
@@ -257,7 +258,7 @@ TEST(Holidays, NationalHolidaysAreExactlyTheListedDays) {
     for (int year = 1900; year <= 2006; ++year) {
         const char* name = japanHolidayName(factsOf(year, 5), 4);
         ASSERT_NE(name, nullptr) << year;
-        EXPECT_STREQ(name, "National Holiday") << year;
+        EXPECT_STREQ(name, "Citizens' Holiday") << year;
     }
 }
 
@@ -269,7 +270,7 @@ TEST(Holidays, JapanSundayHolidayIsFollowedByAHolidayMonday) {
             MonthFacts facts = factsOf(year, month);
             for (int day = 2; day <= facts.dayCount; ++day) {
                 const char* name = japanHolidayName(facts, day);
-                bool observed = name != nullptr && std::strcmp(name, "Observed") == 0;
+                bool observed = name != nullptr && std::strcmp(name, "Substitute Holiday") == 0;
                 if (weekdayOfDay(facts, day) != 1) {
                     if (observed) {
                         EXPECT_TRUE(year >= 2007 && month == 5 && day == 6)
@@ -278,8 +279,8 @@ TEST(Holidays, JapanSundayHolidayIsFollowedByAHolidayMonday) {
                     continue;
                 }
                 const char* sunday = japanHolidayName(facts, day - 1);
-                bool namedSunday = sunday != nullptr && std::strcmp(sunday, "National Holiday") &&
-                                   std::strcmp(sunday, "Observed");
+                bool namedSunday = sunday != nullptr && std::strcmp(sunday, "Citizens' Holiday") &&
+                                   std::strcmp(sunday, "Substitute Holiday");
                 if (namedSunday) {
                     EXPECT_NE(name, nullptr) << year << "-" << month << "-" << day;
                 } else if (!(year >= 2007 && month == 5 && day == 6)) {

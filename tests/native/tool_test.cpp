@@ -36,21 +36,21 @@ TEST(ToolHolidays, JapanWorkedYear) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "2008-01-01\tNew Year's Day\n"
-                       "2008-01-14\tComing-of-Age Day\n"
+                       "2008-01-14\tComing of Age Day\n"
                        "2008-02-11\tNational Foundation Day\n"
-                       "2008-03-20\tVernal equinox\n"
+                       "2008-03-20\tVernal Equinox Day\n"
                        "2008-04-29\tShowa Day\n"
                        "2008-05-03\tConstitution Memorial Day\n"
                        "2008-05-04\tGreenery Day\n"
                        "2008-05-05\tChildren's Day\n"
-                       "2008-05-06\tObserved\n"
+                       "2008-05-06\tSubstitute Holiday\n"
                        "2008-07-21\tMarine Day\n"
-                       "2008-09-15\tRespect-for-the-Aged Day\n"
-                       "2008-09-23\tAutumnal equinox\n"
+                       "2008-09-15\tRespect for the Aged Day\n"
+                       "2008-09-23\tAutumnal Equinox Day\n"
                        "2008-10-13\tHealth and Sports Day\n"
                        "2008-11-03\tCulture Day\n"
                        "2008-11-23\tLabor Thanksgiving Day\n"
-                       "2008-11-24\tObserved\n"
+                       "2008-11-24\tSubstitute Holiday\n"
                        "2008-12-23\tThe Emperor's Birthday\n");
 }
 
@@ -59,8 +59,8 @@ TEST(ToolHolidays, UnitedStatesWorkedYear) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "2008-01-01\tNew Year's Day\n"
-                       "2008-01-21\tMartin Luther King Day\n"
-                       "2008-02-18\tPresidents Day\n"
+                       "2008-01-21\tBirthday of Martin Luther King, Jr.\n"
+                       "2008-02-18\tWashington's Birthday\n"
                        "2008-05-26\tMemorial Day\n"
                        "2008-07-04\tIndependence Day\n"
                        "2008-09-01\tLabor Day\n"
@@ -78,12 +78,12 @@ TEST(ToolHolidays, RangesJoinTheYearsInOrder) {
     EXPECT_EQ(both.out, y2009.out + y2010.out);
     EXPECT_EQ(runTool({"holidays", "--country", "us", "2009", "2009"}).out, y2009.out);
     EXPECT_NE(countOf(y2009.out, "2009-01-20\tInauguration Day\n"), 0);
-    EXPECT_NE(countOf(y2010.out, "2010-12-31\tObserved\n"), 0);
+    EXPECT_NE(countOf(y2010.out, "2010-12-31\tNew Year's Day (observed)\n"), 0);
 
     // A day matching two rules is listed once, under the first.
     ToolRun y2025 = runTool({"holidays", "--country", "us", "2025"});
     EXPECT_EQ(countOf(y2025.out, "2025-01-20"), 1);
-    EXPECT_EQ(countOf(y2025.out, "2025-01-20\tMartin Luther King Day\n"), 1);
+    EXPECT_EQ(countOf(y2025.out, "2025-01-20\tBirthday of Martin Luther King, Jr.\n"), 1);
 
     // The Japanese rules stop after 2100; the United States rules do not.
     ToolRun jpEnd = runTool({"holidays", "--country", "jp", "2100", "2101"});
@@ -101,18 +101,19 @@ TEST(ToolHolidays, RangesJoinTheYearsInOrder) {
 
 TEST(ToolHolidays, WeekdaysHoldAtBothEndsOfTheYearRange) {
     // 1 January of year 1 was a Monday and 31 December 9999 a Friday: the third Monday of January
-    // of year 1 is the 15th, Thanksgiving of 9999 the 25th, and Christmas Eve 9999 an Observed
-    // Friday; the walk from its known month has to reach both ends with the right weekdays.
+    // of year 1 is the 15th, Thanksgiving of 9999 the 25th, and Christmas Day of 9999 is
+    // observed on Friday the 24th; the walk from its known month has to reach both ends with the
+    // right weekdays.
     ToolRun first = runTool({"holidays", "--country", "us", "1"});
     EXPECT_EQ(first.status, 0);
     EXPECT_NE(countOf(first.out, "0001-01-01\tNew Year's Day\n"), 0);
-    EXPECT_NE(countOf(first.out, "0001-01-15\tMartin Luther King Day\n"), 0);
+    EXPECT_NE(countOf(first.out, "0001-01-15\tBirthday of Martin Luther King, Jr.\n"), 0);
     EXPECT_NE(countOf(first.out, "0001-01-20\tInauguration Day\n"), 0);
     ToolRun last = runTool({"holidays", "--country", "us", "9999"});
     EXPECT_EQ(last.status, 0);
     EXPECT_NE(countOf(last.out, "9999-11-25\tThanksgiving Day\n"), 0);
-    EXPECT_NE(countOf(last.out, "9999-12-24\tObserved\n"), 0);
-    EXPECT_NE(countOf(last.out, "9999-12-31\tObserved\n"), 0);
+    EXPECT_NE(countOf(last.out, "9999-12-24\tChristmas Day (observed)\n"), 0);
+    EXPECT_NE(countOf(last.out, "9999-12-31\tNew Year's Day (observed)\n"), 0);
     ToolRun all = runTool({"holidays", "--country", "us", "1", "9999"});
     EXPECT_EQ(all.status, 0);
     EXPECT_EQ(all.out.substr(0, first.out.size()), first.out);
