@@ -22,7 +22,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
 .PHONY: all deps native win win64 fuzzers prefixes test test-native test-wine test-fuzz fuzz soak \
-	bench run shots holiday-files format check-format clean
+	bench run shots holiday-files settings-reference tool format check-format clean
 
 all: native win win64
 
@@ -105,6 +105,17 @@ holiday-files: native
 	@$(call make_fete,us,2000,2100)
 	@$(NATIVE)/moonleaf-tool import-ics --out resources/calendars/feiertage-deutschland.txt \
 		resources/calendars/feiertage-deutschland.ics
+
+# The settings reference page, remade from the value table and the ready-made options of a first
+# installation; replaced only when the tool succeeds.
+settings-reference: tool
+	@$(NATIVE)/moonleaf-tool settings-reference resources/moonleaf-options.reg > docs/settings.md.new \
+		&& mv docs/settings.md.new docs/settings.md || { rm -f docs/settings.md.new; exit 1; }
+
+# moonleaf-tool alone, in the native build: build/native/moonleaf-tool.
+tool: deps
+	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug -DMOONLEAF_SANITIZE=ON >/dev/null
+	@cmake --build $(NATIVE) -j $(JOBS) --target moonleaf-tool
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -19,6 +19,8 @@ void printUsage(FILE* out) {
         "  import-ics   write a holiday file of the all-day events of an iCalendar file\n"
         "  export-ics   write the custom days of a settings export as an iCalendar file\n"
         "  show         show what the item makes of a settings export, value by value\n"
+        "  settings-reference\n"
+        "               write the reference of every setting of the item, in Markdown\n"
         "\n"
         "Run 'moonleaf-tool COMMAND --help' for the arguments of a command.\n",
         out);
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(command, "show") == 0) {
         return runShowCommand(argc - 1, argv + 1);
+    }
+    if (std::strcmp(command, "settings-reference") == 0) {
+        return runSettingsReferenceCommand(argc - 1, argv + 1);
     }
     std::fprintf(stderr, "moonleaf-tool: unknown command '%s'\n", command);
     std::fputs("Try 'moonleaf-tool --help'.\n", stderr);

@@ -22,3 +22,4 @@ int runCheckLangCommand(int argc, char** argv);
 int runImportIcsCommand(int argc, char** argv);
 int runExportIcsCommand(int argc, char** argv);
 int runShowCommand(int argc, char** argv);
+int runSettingsReferenceCommand(int argc, char** argv);

@@ -317,6 +317,69 @@ TEST(ToolMakeFete, TheShippedFilesAreWhatTheToolMakes) {
     }
 }
 
+TEST(ToolSettingsReference, TheCommittedPageIsWhatTheValueTableGives) {
+    const std::string source = MOONLEAF_SOURCE_DIR;
+    std::ifstream committed(source + "/docs/settings.md", std::ios::binary);
+    ASSERT_TRUE(committed.is_open());
+    std::stringstream page;
+    page << committed.rdbuf();
+    const ToolRun made =
+        runTool({"settings-reference", source + "/resources/moonleaf-options.reg"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(page.str() == made.out) << "remake it with make settings-reference";
+}
+
+TEST(ToolSettingsReference, EveryValueOnceInTableOrderWithWhatTheItemReads) {
+    const std::string source = MOONLEAF_SOURCE_DIR;
+    const ToolRun shipped =
+        runTool({"settings-reference", source + "/resources/moonleaf-options.reg"});
+    ASSERT_EQ(shipped.status, 0);
+    // Rows: value, group, type, values, absent, first installation, dialog, what it changes. The
+    // absent texts are those of an empty key's first load (uilang and link from the empty text);
+    // the first installation's are the shipped file's.
+    struct Row {
+        const char* start;
+        const char* absentAndShipped;
+    };
+    const Row rows[] = {
+        {"| `uilang` | main | REG_SZ, digits |", "| 1 | 2 |"},
+        {"| `hdcountry` | main |", "| 2 | 4 |"},
+        {"| `nummondisp` | main |", "| 0 | 3 |"},
+        {"| `link` | main | REG_SZ, two digits |", "| 0 | 10 |"},
+        {"| `bkground` | main |", "| 3 | 3 |"},
+        {"| `usdfclrhd` | main |", "| on | on |"},
+        {"| `tdbkclrd` | main | REG_DWORD, colour |",
+         "| #80FF80 (0x0080FF80) | #80FF80 (0x0080FF80) |"},
+        {"| `cday1bkclr` | category |", "| #000000 (0x00000000) | #B04000 (0x000040B0) |"},
+        {"| `cday6showinmenu` | category |", "| 0 | 1 |"},
+        {"| `link` | appointment |", "| 0 | 10 |"},
+        {"| `pastdaymark` | past day |", "| 0 | 0 |"},
+    };
+    std::size_t at = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        const std::size_t found = shipped.out.find(std::string("\n") + row.start, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of the table's order";
+        const std::string line =
+            shipped.out.substr(found + 1, shipped.out.find('\n', found + 1) - found - 1);
+        EXPECT_NE(line.find(row.absentAndShipped), std::string::npos) << line;
+        at = found + 1;
+    }
+    EXPECT_EQ(countOf(shipped.out, "\n| `"), 102) << "one row per value row, link twice";
+    EXPECT_EQ(countOf(shipped.out, "\n| `link` |"), 2);
+
+    // Without the file there is no first-installation column; a file that cannot be read is
+    // named, and no page is written.
+    const ToolRun bare = runTool({"settings-reference"});
+    EXPECT_EQ(bare.status, 0);
+    EXPECT_EQ(countOf(bare.out, "first installation"), 0);
+    EXPECT_NE(bare.out.find("\n| `uilang` | main | REG_SZ, digits |"), std::string::npos);
+    const ToolRun missing = runTool({"settings-reference", source + "/no-such-file.reg"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(countOf(missing.err, "no-such-file.reg"), 0) << missing.err;
+}
+
 TEST(Tool, HelpAndVersion) {
     struct Case {
         std::vector<std::string> args;
@@ -341,6 +404,7 @@ TEST(Tool, HelpAndVersion) {
         {{"export-ics", "--help"}, "usage: moonleaf-tool export-ics "},
         {{"export-ics", "-V"}, "moonleaf-tool "},
         {{"show", "-V", "device.reg"}, "moonleaf-tool "},
+        {{"settings-reference", "--help"}, "usage: moonleaf-tool settings-reference "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.args.begin());
