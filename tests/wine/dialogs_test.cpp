@@ -122,6 +122,7 @@ struct LanguageCase {
 constexpr LanguageCase kLanguageCases[] = {
     {"uilang 2: Japanese", L"2", UiLanguageJapanese, InterfaceLanguage::Japanese},
     {"uilang 1: English", L"1", UiLanguageEnglish, InterfaceLanguage::English},
+    {"uilang 3: the language file", L"3", UiLanguageFile, InterfaceLanguage::English},
 };
 
 void chooseInterfaceLanguage(const LanguageCase& language) {
@@ -136,6 +137,21 @@ bool unnamed(HWND control) {
 bool isRunTimeLabel(const OptionsDialog& row, int id) {
     return std::any_of(row.labels.begin(), row.labels.end(),
                        [id](const RunTimeLabel& label) { return label.control == id; });
+}
+
+// No caption of an English dialog holds a kana, kanji or full-width character (the months
+// dialog's font-size warning among them); a run-time label shows the user's own text.
+void expectNoJapaneseCaption(HWND dialog, const OptionsDialog& row) {
+    for (const ShownCaption& shown : shownCaptions(dialog)) {
+        if (isRunTimeLabel(row, GetDlgCtrlID(shown.control))) {
+            continue;
+        }
+        const bool japanese = std::any_of(shown.text.begin(), shown.text.end(), [](wchar_t c) {
+            return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
+        });
+        EXPECT_FALSE(japanese) << "control " << GetDlgCtrlID(shown.control) << " shows \""
+                               << utf8(shown.text) << "\"";
+    }
 }
 
 // Each control shows its caption of the table in the language, the unnamed statics in their
@@ -247,6 +263,9 @@ TEST(ScreenDialogs, EveryCommandOpensTheTemplateOfTheScreenWithItsCaptionsInFull
                 ok = GetDlgItem(dialog, row.okButton);
                 expectCaptionsFit(dialog);
                 expectCaptionsOfTable(dialog, row, *captions, language.language);
+                if (language.language == InterfaceLanguage::English) {
+                    expectNoJapaneseCaption(dialog, row);
+                }
                 if (command == 40016) {
                     expectAboutLogo(dialog, screen->portrait);
                 }
