@@ -5,7 +5,10 @@
 # usage: host.sh [WIDTHxHEIGHT@DPI] [HOST OPTIONS...]   (default 240x320@96; for example
 #        scripts/host.sh 480x640@192 --text light --poll 500)
 # With a display the host opens in a window there; close it, or press Ctrl+C here, to end it and
-# the prefix's Wine server.
+# the prefix's Wine server. A tap on a date starts the linked scheduler, here the stand-in
+# poutlook.exe beside the host, which opens no window: it appends its path and command line to
+# program-starts.log in the prefix's folder (build/wine/SCREEN/program-starts.log), and each
+# start is shown on this terminal as it is recorded.
 set -euo pipefail
 # shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
@@ -27,5 +30,11 @@ trap 'wine_stop "$config"' EXIT
 # at once (a program in the background does not take it), and ending the Wine server ends the
 # host with everything it started. Closing the host's window ends the wait the same way.
 trap 'echo "host: stopped" >&2; exit 130' INT TERM
+starts="$(wine_prefix "$config")/program-starts.log"
+touch "$starts"
+export MOONLEAF_STANDIN_LOG="Z:${starts//\//\\}"
+echo "host: programs the item starts are recorded in $starts" >&2
+# The starts of this run as they come, until this script ends.
+tail -n 0 --pid=$$ -F "$starts" 2>/dev/null | sed -u 's/^\([^|]*\)|\(.*\)$/host: the item started \1 \2/' >&2 &
 "$top/scripts/wine-run.sh" "$build/bin/todayhost.exe" "$@" &
 wait $!

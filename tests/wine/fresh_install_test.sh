@@ -2,7 +2,8 @@
 # make run's install step on a fresh prefix of a 240 x 320 screen: the shipped holiday files
 # become fete1.txt and fete2.txt, the item as installed shows the current-law Japanese holidays
 # in two months that fit the screen (moonleaf_installed_tests, run in that prefix), and a later
-# install keeps the holiday files a user has written.
+# install keeps the holiday files a user has written; a tap on a date in the host that host.sh
+# starts records the start of the stand-in scheduler.
 # usage: fresh_install_test.sh BUILD_DIR
 set -euo pipefail
 # shellcheck source=scripts/wine-env.sh
@@ -45,6 +46,31 @@ light="$(convert "$shot" -crop "14x10+$((x - 4))+$((y - 3))" +repage -fx 'min(r,
 [ "$light" -ge 3 ] || fail "the marked number shows $light light pixels"
 left="$(convert "$shot" -crop "8x10+$((x - 14))+$((y - 3))" txt:- | grep -c 'srgb(176,64,0)' || true)"
 [ "$left" -le 2 ] || fail "the mark reaches $left pixels into the day before"
+
+# A tap on a date in the host as make run starts it (scripts/host.sh) starts the stand-in
+# scheduler on that date, which records its start in the prefix's program-starts.log; host.sh
+# shows it on the terminal.
+starts="$prefix/program-starts.log"
+rm -f "$starts" "$prefix/host.txt"
+"$top/scripts/host.sh" "$config" --ready-delay 200 --poll 300 --quit-after 120000 \
+    --report "Z:${prefix//\//\\}\\host.txt" >"$prefix/host.out" 2>&1 &
+host=$!
+stop_host() { kill "$host" 2>/dev/null || true; wait "$host" 2>/dev/null || true; }
+trap 'stop_host; stop_server' EXIT
+win="$(wine_desktop_window 60)"
+[ -n "$win" ] || fail "the host's desktop did not show"
+for ((i = 0; i < 300; i++)); do grep -qs "^watermark" "$prefix/host.txt" && break; sleep 0.2; done
+grep -qs "^watermark" "$prefix/host.txt" || fail "the host did not paint the item"
+point="$("$top/scripts/first-day-point.sh" 14)"
+xdotool mousemove --window "$win" "${point%,*}" "${point#*,}" click 1
+started="poutlook.exe|calendar -vd -d$(date +%Y%m)14"
+for ((i = 0; i < 150; i++)); do grep -qsF "$started" "$starts" && break; sleep 0.2; done
+grep -qsF "$started" "$starts" || fail "no start of the stand-in scheduler on the 14th in $starts"
+for ((i = 0; i < 50; i++)); do grep -qs "^host: the item started .*poutlook.exe calendar" "$prefix/host.out" && break; sleep 0.2; done
+grep -qs "^host: the item started .*poutlook.exe calendar" "$prefix/host.out" ||
+    fail "host.sh did not show the start: $(cat "$prefix/host.out")"
+stop_host
+trap stop_server EXIT
 
 # A user's files, whatever the case of their names, are kept by the next install; a missing
 # shipped file comes back.
