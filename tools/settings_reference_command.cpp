@@ -129,8 +129,7 @@ void printPage(Settings& absent, Settings* shipped, const char* shippedFile) {
         const SettingValue& row = kSettingValues[i];
         const SettingValueNote& note = kSettingValueNotes[i];
         std::printf("| `%s` | %s | %s | %s | %s |", utf8Of(row.name).c_str(), groupName(row.group),
-                    formName(row.form), cell(note.range).c_str(),
-                    settingText(row, absent).c_str());
+                    formName(row.form), cell(note.range).c_str(), settingText(row, absent).c_str());
         if (shipped != nullptr) {
             std::printf(" %s |", settingText(row, *shipped).c_str());
         }
