@@ -217,8 +217,8 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
     };
     const std::vector<Case> cases = {
         {{"import-ics", noEvents},
-         0,
-         "moonleaf-tool import-ics: no all-day event in the years taken"},
+         1,
+         "moonleaf-tool import-ics: no all-day event in the years taken: nothing written\n"},
         {{"import-ics", notIcs},
          1,
          "moonleaf-tool import-ics: '" + notIcs + "' is not an iCalendar"},
@@ -240,9 +240,8 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
          "holiday-file reader takes as a date or a format; nothing written\n"},
         {{"import-ics", "--to", "2200", tooLong},
          1,
-         "moonleaf-tool import-ics: the holiday file would take 6156820 bytes, and the item reads "
-         "no "
-         "more than the first 4194304: take fewer years with --from and --to; nothing written\n"},
+         "moonleaf-tool import-ics: the holiday file would take more than the first 4194304 bytes, "
+         "which is all the item reads: take fewer years with --from and --to; nothing written\n"},
         {{"import-ics", missing},
          1,
          "moonleaf-tool import-ics: cannot open '" + missing + "': No such file"},
