@@ -110,9 +110,10 @@ Utf8Reading readUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        const int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                                                    : b >= 0xF0 && b <= 0xF4   ? 4
-                                                                               : 0;
+        const int length = b >= 0xC2 && b <= 0xDF   ? 2
+                           : b >= 0xE0 && b <= 0xEF ? 3
+                           : b >= 0xF0 && b <= 0xF4 ? 4
+                                                    : 0;
         const unsigned char low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
         const unsigned char high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
         bool valid = length > 0 && i + length <= bytes.size();
@@ -165,8 +166,8 @@ bool calendarAsUtf8(std::string_view bytes, const char* path, std::string& utf8,
 
 // The properties that give an event's days (or a time zone's offsets, which place timed ones).
 bool givesDays(const std::string& name) {
-    static const char* const kNames[] = {"DTSTART", "DTEND",        "DURATION",     "RRULE",
-                                         "EXRULE",  "RDATE",        "EXDATE",       "RECURRENCE-ID",
+    static const char* const kNames[] = {"DTSTART", "DTEND",        "DURATION",  "RRULE",
+                                         "EXRULE",  "RDATE",        "EXDATE",    "RECURRENCE-ID",
                                          "TZID",    "TZOFFSETFROM", "TZOFFSETTO"};
     return std::any_of(std::begin(kNames), std::end(kNames),
                        [&](const char* n) { return name == n; });
@@ -214,8 +215,8 @@ void collectParseErrors(icalcomponent* component, std::vector<std::string>& erro
 // (an empty LOCATION, a DTSTAMP of the wrong VALUE, an empty RRULE) is told and the file taken;
 // one that gives an event's days, or that libical could not read as any property, refuses the
 // file. False when refused.
-bool reportParseErrors(icalcomponent* root, const std::vector<LogicalLine>& lines,
-                       const char* path, FILE* messages) {
+bool reportParseErrors(icalcomponent* root, const std::vector<LogicalLine>& lines, const char* path,
+                       FILE* messages) {
     std::vector<std::string> errors;
     collectParseErrors(root, errors);
     std::vector<bool> used(lines.size(), false);
@@ -230,10 +231,10 @@ bool reportParseErrors(icalcomponent* root, const std::vector<LogicalLine>& line
         for (std::size_t i = 0; i < lines.size() && number == 0; ++i) {
             const LogicalLine& line = lines[i];
             const bool named = property.empty() || line.name == property;
-            const bool holds = noValue ? line.text.ends_with(":")
-                                       : !piece.empty() && (line.text.ends_with(piece) ||
-                                                            line.text.find(";" + piece) !=
-                                                                std::string::npos);
+            const bool holds =
+                noValue ? line.text.ends_with(":")
+                        : !piece.empty() && (line.text.ends_with(piece) ||
+                                             line.text.find(";" + piece) != std::string::npos);
             if (!used[i] && named && holds) {
                 used[i] = true;
                 number = line.number;
@@ -257,8 +258,8 @@ bool reportParseErrors(icalcomponent* root, const std::vector<LogicalLine>& line
             while (!told.empty() && (told.back() == ':' || told.back() == ' ')) {
                 told.pop_back();
             }
-            std::fprintf(messages, "%s%s: passed over in %s: libical: %s\n", kPrefix,
-                         where.c_str(), property.c_str(), told.c_str());
+            std::fprintf(messages, "%s%s: passed over in %s: libical: %s\n", kPrefix, where.c_str(),
+                         property.c_str(), told.c_str());
         }
     }
     if (refused) {
@@ -330,7 +331,8 @@ bool isOutlookAllDay(icalcomponent* event, const icaltimetype& start) {
         const char* name = icalproperty_get_x_name(p);
         const char* value = icalproperty_get_x(p);
         if (name != nullptr && value != nullptr &&
-            strcasecmp(name, "X-MICROSOFT-CDO-ALLDAYEVENT") == 0 && strcasecmp(value, "TRUE") == 0) {
+            strcasecmp(name, "X-MICROSOFT-CDO-ALLDAYEVENT") == 0 &&
+            strcasecmp(value, "TRUE") == 0) {
             return true;
         }
     }
@@ -359,8 +361,8 @@ int64_t allDayLength(icalcomponent* event, const icaltimetype& start) {
     if (icalproperty* length = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
         const icaldurationtype d = icalproperty_get_duration(length);
         if (!d.is_neg) {
-            const int64_t seconds =
-                ((int64_t{d.weeks} * 7 + d.days) * 24 + d.hours) * 3600 + d.minutes * 60 + d.seconds;
+            const int64_t seconds = ((int64_t{d.weeks} * 7 + d.days) * 24 + d.hours) * 3600 +
+                                    d.minutes * 60 + d.seconds;
             return std::max<int64_t>(1, (seconds + 86399) / 86400);
         }
     }
@@ -496,10 +498,9 @@ bool instanceStarts(const EventContext& c, icalcomponent* event, const icaltimet
         const icalrecurrencetype rule = icalproperty_get_rrule(p);
         icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
         if (it == nullptr) {
-            std::fprintf(c.messages,
-                         "%s%s:%d: libical cannot expand the RRULE of '%s'; nothing written\n",
-                         kPrefix, c.path, propertyLine(c.lines, c.begin, "RRULE"),
-                         summaryOf(event).c_str());
+            std::fprintf(
+                c.messages, "%s%s:%d: libical cannot expand the RRULE of '%s'; nothing written\n",
+                kPrefix, c.path, propertyLine(c.lines, c.begin, "RRULE"), summaryOf(event).c_str());
             return false;
         }
         long count = 0;
@@ -545,8 +546,7 @@ const Override* futureOverride(const std::vector<const Override*>& overrides,
     const Override* found = nullptr;
     for (const Override* p : overrides) {
         const Override& o = *p;
-        if ((o.id.is_date || t.is_date ? dayOf(o.id) < dayOf(t)
-                                                      : instantOf(o.id) < instantOf(t)) &&
+        if ((o.id.is_date || t.is_date ? dayOf(o.id) < dayOf(t) : instantOf(o.id) < instantOf(t)) &&
             (found == nullptr || icaltime_compare(found->id, o.id) < 0)) {
             found = &o;
         }
@@ -607,8 +607,8 @@ bool expandEvent(const EventContext& c, icalcomponent* event,
 }
 
 // The overrides of each UID, from the components that carry a RECURRENCE-ID.
-std::map<std::string, std::vector<Override>> overridesOf(const std::vector<icalcomponent*>& calendars,
-                                                         Expansion& expansion) {
+std::map<std::string, std::vector<Override>>
+overridesOf(const std::vector<icalcomponent*>& calendars, Expansion& expansion) {
     std::map<std::string, std::vector<Override>> overrides;
     for (icalcomponent* calendar : calendars) {
         for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
@@ -687,8 +687,8 @@ std::string calendarName(icalcomponent* calendar, const char* path) {
 // the order the names first came. Each name's instances are merged first, so that the work
 // grows with the days written, not with instances times their length.
 struct DayTable {
-    int64_t first = 0;                    // the day number of index 0
-    std::vector<std::vector<int>> names;  // per day; a listed day with no name holds -1
+    int64_t first = 0;                   // the day number of index 0
+    std::vector<std::vector<int>> names; // per day; a listed day with no name holds -1
     std::vector<bool> listed;
 };
 
@@ -867,8 +867,8 @@ int importCalendarText(std::string_view bytes, const CalendarImportRequest& requ
     std::string endless;
     if (request.toText == nullptr && anyEndlessEvent(calendars, request.timed, endless)) {
         icalcomponent_free(root);
-        std::fprintf(messages, "%san event repeats without end; give --to YEAR for '%s'\n",
-                     kPrefix, endless.c_str());
+        std::fprintf(messages, "%san event repeats without end; give --to YEAR for '%s'\n", kPrefix,
+                     endless.c_str());
         std::fputs("Try 'moonleaf-tool import-ics --help'.\n", messages);
         return kUsageError;
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct CalendarImportRequest {
-    const char* path = "";     // the file's name, in the messages and the header
+    const char* path = "";          // the file's name, in the messages and the header
     const char* fromText = nullptr; // --from as given, or null: the first year of the events
     const char* toText = nullptr;   // --to as given, or null: the last year of the events
     int from = 1;
