@@ -83,7 +83,9 @@ struct ExportDay {
 // "moonleaf-category-N" (N the place of its category in the list) that the written calendar's
 // line is then replaced with, the name escaped as TEXT.
 std::string categoryStandIn(std::size_t index) {
-    return "moonleaf-category-" + std::to_string(index);
+    std::string standIn = "moonleaf-category-";
+    standIn += std::to_string(index);
+    return standIn;
 }
 
 // The CATEGORIES line of one category's name: backslash, comma, semicolon and a line break
@@ -118,7 +120,9 @@ std::string categoriesLine(const std::string& name) {
 // The written calendar with each stand-in line replaced by its category's line.
 std::string withCategoryLines(std::string text, const std::vector<std::string>& categories) {
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        const std::string standIn = "CATEGORIES:" + categoryStandIn(i) + "\r\n";
+        std::string standIn = "CATEGORIES:";
+        standIn += categoryStandIn(i);
+        standIn += "\r\n";
         const std::string line = categoriesLine(categories[i]);
         for (std::size_t at = text.find(standIn); at != std::string::npos;
              at = text.find(standIn, at + line.size())) {

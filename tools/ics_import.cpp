@@ -248,7 +248,8 @@ bool reportParseErrors(icalcomponent* root, const std::vector<LogicalLine>& line
             property.empty() || (givesDays(property) && !(noValue && listsInstances(property)));
         std::string where = path;
         if (number > 0) {
-            where += ":" + std::to_string(number);
+            where += ':';
+            where += std::to_string(number);
         }
         if (fatal) {
             std::fprintf(messages, "%s%s: libical: %s\n", kPrefix, where.c_str(), error.c_str());
@@ -789,7 +790,8 @@ bool reportStrayWord(const std::string& text, FILE* messages) {
         for (int line = 1; line < stray.line; ++line) {
             at = text.find('\n', at) + 1;
         }
-        whose = "the name of " + text.substr(at, 10);
+        whose = "the name of ";
+        whose.append(text, at, 10);
     }
     std::fprintf(messages,
                  "%s%s holds '%s', which the item's holiday-file reader takes as a date or a "

@@ -216,7 +216,8 @@ void printSettings(const RegFile& file, Settings& settings, const ItemState& ite
         std::string reads;
         char number[64];
         if (row.colour != nullptr) {
-            reads = "colour " + colourText(*row.colour(settings));
+            reads = "colour ";
+            reads += colourText(*row.colour(settings));
         } else if (row.form == ValueForm::Switch) {
             reads = *row.flag(settings) ? "on" : "off";
         } else {
@@ -304,11 +305,17 @@ void printMaskForm(const RegFileValue* value, const char* name) {
     }
     printNameCase(std::u16string(name, name + std::strlen(name)), value, "    ");
     const char* type = typeName(value->type);
-    std::string form = type != nullptr ? type : "type " + std::to_string(value->type);
     if (value->type == kRegDword && value->bytes.size() == 4) {
         return;
     }
-    form += " of " + std::to_string(value->bytes.size()) + " bytes";
+    std::string form = type != nullptr ? type : "type";
+    if (type == nullptr) {
+        form += ' ';
+        form += std::to_string(value->type);
+    }
+    form += " of ";
+    form += std::to_string(value->bytes.size());
+    form += " bytes";
     if (value->bytes.size() > kMaxValueBytes) {
         std::printf("    %s: %s, not a 4-byte REG_DWORD: the item reads it as no mark\n", name,
                     form.c_str());
