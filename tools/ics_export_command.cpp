@@ -120,10 +120,12 @@ std::string categoriesLine(const std::string& name) {
 // The written calendar with each stand-in line replaced by its category's line.
 std::string withCategoryLines(std::string text, const std::vector<std::string>& categories) {
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        std::string standIn = "CATEGORIES:";
+        // A whole line of its own: a SUMMARY that ends with the same text stays as it is.
+        std::string standIn = "\nCATEGORIES:";
         standIn += categoryStandIn(i);
         standIn += "\r\n";
-        const std::string line = categoriesLine(categories[i]);
+        std::string line = "\n";
+        line += categoriesLine(categories[i]);
         for (std::size_t at = text.find(standIn); at != std::string::npos;
              at = text.find(standIn, at + line.size())) {
             text.replace(at, standIn.size(), line);

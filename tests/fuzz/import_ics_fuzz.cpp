@@ -1,6 +1,6 @@
 // Fuzzing the iCalendar import: any bytes, taken as import-ics takes a calendar file, timed
-// events included, in the years 2020 to 2030. A holiday file made must list days, all within the item's years,
-// and read back with the item's own reader as the days it lists.
+// events included, in the years 2020 to 2030. A holiday file made must list days, all within the
+// item's years, and read back with the item's own reader as the days it lists.
 #include "settings/holiday_file.h"
 #include "tools/ics_import.h"
 
