@@ -123,13 +123,12 @@ std::u16string folded(std::u16string s) {
 const RegFileValue* findValue(const RegFile& file, const std::u16string& key,
                               const std::u16string& name) {
     const RegFileValue* found = nullptr;
-    const auto fold = folded;
     for (const RegFileKey& k : file.keys) {
-        if (fold(k.path) != fold(key)) {
+        if (folded(k.path) != folded(key)) {
             continue;
         }
         for (const RegFileValue& v : k.values) {
-            if (fold(v.name) == fold(name)) {
+            if (folded(v.name) == folded(name)) {
                 found = &v; // the last one written wins, as in the registry
             }
         }
