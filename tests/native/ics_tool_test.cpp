@@ -666,13 +666,13 @@ TEST(ToolImportIcs, TakesEveryDayOfEveryRule) {
          0,
          {"2024-07-02 // Mondays", "2024-07-08 // Mondays", "2024-07-15 // Mondays"},
          ""},
-        {"Easter moved by DTSTART on its day and an EXDATE for the rule's",
-         calendar(event("e", "DTSTART;VALUE=DATE:20040411\nRRULE:FREQ=YEARLY;COUNT=2\n"
-                             "EXDATE;VALUE=DATE:20050411\nRDATE;VALUE=DATE:20050327\n"
-                             "SUMMARY:Easter\n")),
+        {"a day moved by DTSTART on its day and an EXDATE for the rule's instance",
+         calendar(event("e", "DTSTART;VALUE=DATE:20040412\n"
+                             "RRULE:FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=13;COUNT=3\n"
+                             "EXDATE;VALUE=DATE:20040413\nSUMMARY:Easter Monday\n")),
          {},
          0,
-         {"2004-04-11 // Easter", "2005-03-27 // Easter"},
+         {"2004-04-12 // Easter Monday", "2005-04-13 // Easter Monday"},
          ""},
         {"RANGE=THISANDFUTURE moves that instance and every later one",
          calendar(event("m", "DTSTART;VALUE=DATE:20200501\nRRULE:FREQ=YEARLY;COUNT=4\n"
