@@ -10,10 +10,21 @@ set_source_files_properties(settings/registry_memory.cpp PROPERTIES
     COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
 target_include_directories(moonleaf_fuzz_core PUBLIC ${CMAKE_SOURCE_DIR})
 
+# moonleaf-tool's commands but its main, on libical, for the iCalendar import's fuzzer.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
+file(GLOB FUZZ_TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
+list(FILTER FUZZ_TOOL_SOURCES EXCLUDE REGEX "moonleaf_tool\\.cpp$")
+add_library(moonleaf_fuzz_tools STATIC ${FUZZ_TOOL_SOURCES})
+target_link_libraries(moonleaf_fuzz_tools PUBLIC moonleaf_fuzz_core PkgConfig::LIBICAL)
+
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS tests/fuzz/*_fuzz.cpp)
 foreach(source ${FUZZ_SOURCES})
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE moonleaf_fuzz_core)
+    if(name STREQUAL "import_ics_fuzz")
+        target_link_libraries(${name} PRIVATE moonleaf_fuzz_tools)
+    endif()
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endforeach()

@@ -171,6 +171,10 @@ def main():
     if creation:
         goals.append(("creation, 1,000-word holiday file, Wine < 50 ms", show_time(creation[2]),
                       creation[2] / 50e6))
+    for r in rows:
+        if r[0] == "native" and r[1].startswith("import_ics/"):
+            goals.append(("import-ics %s < 1 s" % r[1][len("import_ics/"):], show_time(r[2]),
+                          r[2] / 1e9))
     speedup = python_time[0] / tool_time[0]
     goals.append(("moonleaf-tool >= 20x faster than python3-holidays",
                   "%.1fx (%s against %s)" % (speedup, show_time(tool_time[0]),

@@ -94,3 +94,49 @@ int readToolCommandLine(const char* command, const char* usage, std::span<ToolOp
     }
     return -1;
 }
+
+bool readYearOption(const char* command, const char* option, const char* text, int& year) {
+    long value = 0;
+    bool digits = *text != '\0';
+    for (const char* p = text; *p != '\0' && digits; ++p) {
+        digits = *p >= '0' && *p <= '9';
+        value = value * 10 + (*p - '0');
+        digits = digits && value <= 9999;
+    }
+    if (!digits || value < 1) {
+        char what[64];
+        std::snprintf(what, sizeof what, "%s takes a year from 1 to 9999, not", option);
+        toolUsageError(command, what, text);
+        return false;
+    }
+    year = static_cast<int>(value);
+    return true;
+}
+
+bool readYearRange(const char* command, const char* fromText, const char* toText, int& from,
+                   int& to) {
+    if ((fromText != nullptr && !readYearOption(command, "--from", fromText, from)) ||
+        (toText != nullptr && !readYearOption(command, "--to", toText, to))) {
+        return false;
+    }
+    if (from > to) {
+        toolUsageError(command, "--from comes after --to");
+        return false;
+    }
+    return true;
+}
+
+int readYearFileCommandLine(const char* command, const char* usage, std::span<ToolOption> own,
+                            std::size_t maxOperands, int argc, char** argv,
+                            std::vector<const char*>& operands, YearFileOptions& years) {
+    std::vector<ToolOption> options = {
+        {"--from", &years.fromText}, {"--to", &years.toText}, {"--out", &years.outPath}};
+    options.insert(options.end(), own.begin(), own.end());
+    if (int status =
+            readToolCommandLine(command, usage, options, maxOperands, argc, argv, operands);
+        status >= 0) {
+        return status;
+    }
+    return readYearRange(command, years.fromText, years.toText, years.from, years.to) ? -1
+                                                                                      : kUsageError;
+}

@@ -3,56 +3,67 @@
 #include "tools/tool_commands.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <sys/stat.h>
 
-bool readYearOption(const char* command, const char* option, const char* text, int& year) {
-    long value = 0;
-    bool digits = *text != '\0';
-    for (const char* p = text; *p != '\0' && digits; ++p) {
-        digits = *p >= '0' && *p <= '9';
-        value = value * 10 + (*p - '0');
-        digits = digits && value <= 9999;
-    }
-    if (!digits || value < 1) {
-        char what[64];
-        std::snprintf(what, sizeof what, "%s takes a year from 1 to 9999, not", option);
-        toolUsageError(command, what, text);
+namespace {
+
+// False after a message when the file is no regular file or holds more than maxBytes.
+bool isBoundedRegularFile(const char* command, const char* path, const struct stat& status,
+                          std::size_t maxBytes) {
+    if (!S_ISREG(status.st_mode)) {
+        std::fprintf(stderr, "moonleaf-tool %s: '%s' is %s, not a file that can be read\n", command,
+                     path, S_ISDIR(status.st_mode) ? "a directory" : "a device or a pipe");
         return false;
     }
-    year = static_cast<int>(value);
-    return true;
-}
-
-bool readYearRange(const char* command, const char* fromText, const char* toText, int& from,
-                   int& to) {
-    if ((fromText != nullptr && !readYearOption(command, "--from", fromText, from)) ||
-        (toText != nullptr && !readYearOption(command, "--to", toText, to))) {
-        return false;
-    }
-    if (from > to) {
-        toolUsageError(command, "--from comes after --to");
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        std::fprintf(stderr,
+                     "moonleaf-tool %s: '%s' holds %jd bytes, more than the %zu bytes this "
+                     "command reads\n",
+                     command, path, static_cast<std::intmax_t>(status.st_size), maxBytes);
         return false;
     }
     return true;
 }
 
-bool readInputFile(const char* command, const char* path, std::string& bytes) {
+} // namespace
+
+bool readInputFile(const char* command, const char* path, std::string& bytes,
+                   std::size_t maxBytes) {
+    // Looked at before the open, which would wait for ever on a pipe without a writer, and
+    // again on what was opened, should the path have changed in between.
+    struct stat status {};
+    if (stat(path, &status) == 0 && !isBoundedRegularFile(command, path, status, maxBytes)) {
+        return false;
+    }
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::fprintf(stderr, "moonleaf-tool %s: cannot open '%s': %s\n", command, path,
                      std::strerror(errno));
         return false;
     }
+    if (fstat(fileno(file), &status) != 0 ||
+        !isBoundedRegularFile(command, path, status, maxBytes)) {
+        std::fclose(file);
+        return false;
+    }
     bytes.clear();
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    // A file that grows while it is read is read no further than the bound.
+    while (bytes.size() <= maxBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         bytes.append(buffer, n);
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
         std::fprintf(stderr, "moonleaf-tool %s: cannot read '%s'\n", command, path);
+        return false;
+    }
+    if (bytes.size() > maxBytes) {
+        std::fprintf(stderr, "moonleaf-tool %s: '%s' grew past the %zu bytes this command reads\n",
+                     command, path, maxBytes);
         return false;
     }
     return true;

@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
-// A year option given as digits only, 1 to 9999; false after a usage message.
-bool readYearOption(const char* command, const char* option, const char* text, int& year);
+// The most an input file of the commands may hold: a registry file (a device's export, or a
+// Wine prefix's whole system.reg) and an iCalendar file. Published holiday calendars of a
+// century take a few megabytes at most.
+constexpr std::size_t kMaxRegistryFileBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxCalendarFileBytes = 16 * 1024 * 1024;
 
-// --from and --to, each when given (from and to keep their values otherwise); false after a
-// usage message, also when FROM comes after TO.
-bool readYearRange(const char* command, const char* fromText, const char* toText, int& from,
-                   int& to);
-
-// The whole file, or false after "moonleaf-tool COMMAND: cannot open 'PATH': reason".
-bool readInputFile(const char* command, const char* path, std::string& bytes);
+// The whole file, or false after "moonleaf-tool COMMAND: ..." saying why: it cannot be opened,
+// is a directory, a device or a pipe (which could give bytes without end or keep the open
+// waiting for a writer), or is larger than maxBytes.
+bool readInputFile(const char* command, const char* path, std::string& bytes,
+                   std::size_t maxBytes = kMaxRegistryFileBytes);
 
 // Writes text to outPath, or to stdout when outPath is null; the exit status (0, or 1 after a
 // message naming the file).

@@ -78,8 +78,64 @@ struct ExportDay {
     std::string uidPart; // cdayN or holiday
 };
 
+// libical writes a CATEGORIES value as a list, its commas and semicolons as they are, so that a
+// name holding them would read back as several categories. Each event carries the stand-in
+// "moonleaf-category-N" (N the place of its category in the list) that the written calendar's
+// line is then replaced with, the name escaped as TEXT.
+std::string categoryStandIn(std::size_t index) {
+    std::string standIn = "moonleaf-category-";
+    standIn += std::to_string(index);
+    return standIn;
+}
+
+// The CATEGORIES line of one category's name: backslash, comma, semicolon and a line break
+// escaped, folded after 75 octets at a character's start, lines ended CR LF.
+std::string categoriesLine(const std::string& name) {
+    std::string line = "CATEGORIES:";
+    for (const char c : name) {
+        if (c == '\\' || c == ',' || c == ';') {
+            line += '\\';
+        }
+        if (c == '\n') {
+            line += "\\n";
+        } else {
+            line += c;
+        }
+    }
+    constexpr std::size_t kLineOctets = 75;
+    std::string folded;
+    std::size_t octets = 0;
+    for (const char c : line) {
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        if (octets >= kLineOctets && !continuation) {
+            folded += "\r\n ";
+            octets = 1;
+        }
+        folded += c;
+        ++octets;
+    }
+    return folded + "\r\n";
+}
+
+// The written calendar with each stand-in line replaced by its category's line.
+std::string withCategoryLines(std::string text, const std::vector<std::string>& categories) {
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        // A whole line of its own: a SUMMARY that ends with the same text stays as it is.
+        std::string standIn = "\nCATEGORIES:";
+        standIn += categoryStandIn(i);
+        standIn += "\r\n";
+        std::string line = "\n";
+        line += categoriesLine(categories[i]);
+        for (std::size_t at = text.find(standIn); at != std::string::npos;
+             at = text.find(standIn, at + line.size())) {
+            text.replace(at, standIn.size(), line);
+        }
+    }
+    return text;
+}
+
 void addEvent(icalcomponent* calendar, const ExportDay& d, const icaltimetype& stamp,
-              const std::string& domain) {
+              const std::string& domain, const std::string& categoryStandInText) {
     icaltimetype start = icaltime_null_date();
     start.year = d.year;
     start.month = d.month;
@@ -95,7 +151,7 @@ void addEvent(icalcomponent* calendar, const ExportDay& d, const icaltimetype& s
     icalcomponent_add_property(event, icalproperty_new_dtstart(start));
     icalcomponent_add_property(event, icalproperty_new_dtend(end));
     icalcomponent_add_property(event, icalproperty_new_summary(d.summary.c_str()));
-    icalcomponent_add_property(event, icalproperty_new_categories(d.category.c_str()));
+    icalcomponent_add_property(event, icalproperty_new_categories(categoryStandInText.c_str()));
     icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     icalcomponent_add_component(calendar, event);
 }
@@ -170,26 +226,20 @@ void collectHolidays(const Settings& settings, int from, int to, std::vector<Exp
 } // namespace
 
 int runExportIcsCommand(int argc, char** argv) {
-    const char* fromText = nullptr;
-    const char* toText = nullptr;
-    const char* outPath = nullptr;
     const char* prefix = nullptr;
     bool holidays = false;
-    ToolOption options[] = {{"--from", &fromText},
-                            {"--to", &toText},
-                            {"--out", &outPath},
-                            {"--prefix", &prefix},
-                            {"--holidays", nullptr, &holidays}};
+    ToolOption options[] = {{"--prefix", &prefix}, {"--holidays", nullptr, &holidays}};
     std::vector<const char*> operands;
-    if (int status = readToolCommandLine(kCommand, kUsage, options, 1, argc, argv, operands);
+    YearFileOptions years;
+    if (int status =
+            readYearFileCommandLine(kCommand, kUsage, options, 1, argc, argv, operands, years);
         status >= 0) {
         return status;
     }
-    int from = 1;
-    int to = 9999;
-    if (!readYearRange(kCommand, fromText, toText, from, to)) {
-        return kUsageError;
-    }
+    const char* fromText = years.fromText;
+    const char* toText = years.toText;
+    const int from = years.from;
+    const int to = years.to;
     if (int status = loadSettingsSource(kCommand, operands, prefix); status >= 0) {
         return status;
     }
@@ -216,6 +266,12 @@ int runExportIcsCommand(int argc, char** argv) {
                         usesHolidayFile(settings.hdcountry) ? to : holidayTo, days);
     }
 
+    if (days.empty()) {
+        // A calendar holds at least one component; one without would be no calendar at all.
+        std::fprintf(stderr, "moonleaf-tool export-ics: no marked day%s: nothing written\n",
+                     fromText != nullptr || toText != nullptr ? " in the years asked for" : "");
+        return 1;
+    }
     icalcomponent* calendar = icalcomponent_new_vcalendar();
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Moonleaf//moonleaf-tool//EN"));
@@ -223,13 +279,19 @@ int runExportIcsCommand(int argc, char** argv) {
     const icaltimetype stamp =
         icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
     const std::string domain = uidDomain();
+    std::vector<std::string> categories;
     for (const ExportDay& day : days) {
-        addEvent(calendar, day, stamp, domain);
+        auto found = std::find(categories.begin(), categories.end(), day.category);
+        if (found == categories.end()) {
+            found = categories.insert(categories.end(), day.category);
+        }
+        addEvent(calendar, day, stamp, domain,
+                 categoryStandIn(static_cast<std::size_t>(found - categories.begin())));
     }
     const bool valid = icalrestriction_check(calendar) != 0;
     std::string text;
     if (char* ical = icalcomponent_as_ical_string_r(calendar)) {
-        text = ical;
+        text = withCategoryLines(ical, categories);
         icalmemory_free_buffer(ical);
     }
     icalcomponent_free(calendar);
@@ -239,5 +301,5 @@ int runExportIcsCommand(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    return writeToolOutput(kCommand, text, outPath);
+    return writeToolOutput(kCommand, text, years.outPath);
 }

@@ -16,6 +16,7 @@
 #include "tools/tool_commands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,21 +112,23 @@ std::string storedText(const RegFileValue* value, bool text) {
     return out + line;
 }
 
+// A key or value name as the registry compares names: without regard to the case of letters.
+std::u16string folded(std::u16string s) {
+    for (char16_t& c : s) {
+        c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    }
+    return s;
+}
+
 const RegFileValue* findValue(const RegFile& file, const std::u16string& key,
                               const std::u16string& name) {
     const RegFileValue* found = nullptr;
-    auto fold = [](std::u16string s) {
-        for (char16_t& c : s) {
-            c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-        }
-        return s;
-    };
     for (const RegFileKey& k : file.keys) {
-        if (fold(k.path) != fold(key)) {
+        if (folded(k.path) != folded(key)) {
             continue;
         }
         for (const RegFileValue& v : k.values) {
-            if (fold(v.name) == fold(name)) {
+            if (folded(v.name) == folded(name)) {
                 found = &v; // the last one written wins, as in the registry
             }
         }
@@ -154,6 +157,22 @@ const char* meaning(const std::u16string& name, int32_t value) {
     return nullptr;
 }
 
+// A note when the value's name is stored in another case than the item writes it.
+void printNameCase(const std::u16string& itemName, const RegFileValue* value, const char* indent) {
+    if (value != nullptr && value->name != itemName) {
+        std::printf("%s%s: stored as \"%s\", the same name to the registry, which ignores case\n",
+                    indent, utf8Of(itemName).c_str(), utf8Of(value->name).c_str());
+    }
+}
+
+// A colour as the item reads it: #RRGGBB, and the stored COLORREF (0x00BBGGRR) beside it.
+std::string colourText(uint32_t colorref) {
+    char text[40];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X (0x%08X)", colorref & 0xFF,
+                  colorref >> 8 & 0xFF, colorref >> 16 & 0xFF, colorref);
+    return text;
+}
+
 // The notes on how a stored value is taken, beyond its reading.
 void printValueNotes(const SettingValue& row, const RegFileValue* value) {
     if (value == nullptr) {
@@ -161,6 +180,7 @@ void printValueNotes(const SettingValue& row, const RegFileValue* value) {
     }
     const std::string shown = utf8Of(row.name);
     const char* name = shown.c_str();
+    printNameCase(row.name, value, "  ");
     const bool text = row.text != nullptr;
     if (value->bytes.size() > kMaxValueBytes) {
         std::printf("  %s: over %u bytes: the item reads it as absent\n", name, kMaxValueBytes);
@@ -195,8 +215,8 @@ void printSettings(const RegFile& file, Settings& settings, const ItemState& ite
         std::string reads;
         char number[64];
         if (row.colour != nullptr) {
-            std::snprintf(number, sizeof number, "colour 0x%06X", *row.colour(settings));
-            reads = number;
+            reads = "colour ";
+            reads += colourText(*row.colour(settings));
         } else if (row.form == ValueForm::Switch) {
             reads = *row.flag(settings) ? "on" : "off";
         } else {
@@ -244,12 +264,12 @@ void printSettings(const RegFile& file, Settings& settings, const ItemState& ite
         for (const RegFileValue& v : k.values) {
             bool known = false;
             for (const SettingValue& row : kSettingValues) {
-                known = known || std::u16string(row.name) == v.name;
+                known = known || folded(row.name) == folded(v.name);
             }
             static const char16_t* const kHostValues[] = {u"DLL",   u"Type",    u"Enabled",
                                                           u"Order", u"Options", u"Selectability"};
             for (const char16_t* host : kHostValues) {
-                known = known || v.name == host;
+                known = known || folded(v.name) == folded(host);
             }
             if (!known) {
                 std::printf("  ignored: %s is no setting of the item\n", utf8Of(v.name).c_str());
@@ -274,6 +294,38 @@ void printDays(uint32_t mask, int year, int month, const char* what) {
     if (beyond != 0) {
         std::printf("    ignored: %04d-%02d mask 0x%08X has bits for days beyond its %d days\n",
                     year, month, mask, length);
+    }
+}
+
+// A month's mask that is not the REG_DWORD of 4 bytes the item writes: what the item made of it.
+void printMaskForm(const RegFileValue* value, const char* name) {
+    if (value == nullptr) {
+        return;
+    }
+    printNameCase(std::u16string(name, name + std::strlen(name)), value, "    ");
+    const char* type = typeName(value->type);
+    if (value->type == kRegDword && value->bytes.size() == 4) {
+        return;
+    }
+    std::string form = type != nullptr ? type : "type";
+    if (type == nullptr) {
+        form += ' ';
+        form += std::to_string(value->type);
+    }
+    form += " of ";
+    form += std::to_string(value->bytes.size());
+    form += " bytes";
+    if (value->bytes.size() > kMaxValueBytes) {
+        std::printf("    %s: %s, not a 4-byte REG_DWORD: the item reads it as no mark\n", name,
+                    form.c_str());
+    } else if (value->bytes.size() < 4) {
+        std::printf("    %s: %s, not a 4-byte REG_DWORD: the item reads its bytes "
+                    "zero-extended as the mask\n",
+                    name, form.c_str());
+    } else {
+        std::printf("    %s: %s, not a 4-byte REG_DWORD: the item reads its first 4 bytes as the "
+                    "mask\n",
+                    name, form.c_str());
     }
 }
 
@@ -313,15 +365,22 @@ void printCategories(const RegFile& file, const Settings& settings) {
             std::printf("  cut: the item reads the first %d characters of the name\n",
                         kCategoryNameCapacity - 1);
         }
-        std::printf("  text colour 0x%06X%s, background 0x%06X%s, shape %d, %s the day menu\n",
-                    c.txclr, c.dontchangecolorOn ? " (kept off: the day keeps its colour)" : "",
-                    c.bkclr, c.offbkcolorOn ? " (off)" : "", static_cast<int>(c.bkshape),
-                    c.showinmenuOn ? "listed in" : "not in");
+        printNameCase(nameKey, stored, "  ");
+        std::printf("  text colour %s%s, background %s%s, shape %d, %s the day menu\n",
+                    colourText(c.txclr).c_str(),
+                    c.dontchangecolorOn ? " (kept off: the day keeps its colour)" : "",
+                    colourText(c.bkclr).c_str(), c.offbkcolorOn ? " (off)" : "",
+                    static_cast<int>(c.bkshape), c.showinmenuOn ? "listed in" : "not in");
         std::printf("  marked days:\n");
         for (const MonthKey& key : monthKeys[n - 1]) {
             DayMarkStore store;
             loadMonthMarks(store, key.year, key.month);
             printDays(store.masks[n - 1], key.year, key.month, "");
+            char maskName[16];
+            std::snprintf(maskName, sizeof maskName, "cday%dDWORD", n);
+            printMaskForm(findValue(file, sub + u"\\" + key.name,
+                                    std::u16string(maskName, maskName + std::strlen(maskName))),
+                          maskName);
         }
         printKeysNotMonths(sub);
     }

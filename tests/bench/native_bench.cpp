@@ -1,7 +1,8 @@
 // The native benchmarks of the core (Google Benchmark, release build, in-memory registry): the
 // refresh query's decision, the paint plan, the item's creation with a holiday file, the holiday
-// rules over two centuries and the language-file reader. The heap allocations of a paint after
-// the first are counted by the global operator new of this program.
+// rules over two centuries, the language-file reader and moonleaf-tool's iCalendar import of
+// the calendars whose expansion once grew with instances times their days. The heap allocations of
+// a paint after the first are counted by the global operator new of this program.
 #include "allocation_count.h"
 #include "bench_files.h"
 
@@ -15,12 +16,15 @@
 #include "settings/holiday_choice.h"
 #include "settings/registry.h"
 #include "settings/registry_memory.h"
+#include "tools/ics_import.h"
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -217,6 +221,45 @@ void languageFile(benchmark::State& state) {
     }
 }
 
+int lineCount(const std::string& text);
+
+// A calendar of one all-day event of the given lines (DTSTART and the rest).
+std::string oneEventCalendar(const std::string& lines) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//Calendar//EN\r\n"
+           "BEGIN:VEVENT\r\nUID:bench\r\nDTSTAMP:20240101T000000Z\r\n" +
+           lines + "SUMMARY:Bench\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// A daily rule of 10,000 days from 2000 with every other day taken away by an EXDATE.
+std::string exdateCalendar() {
+    std::string lines = "DTSTART;VALUE=DATE:20000101\r\nRRULE:FREQ=DAILY;COUNT=10000\r\n";
+    for (int64_t day = dayNumberOf(2000, 1, 2), n = 0; n < 5000; day += 2, ++n) {
+        const CalendarDate d = dateOfDayNumber(day);
+        char line[40];
+        std::snprintf(line, sizeof line, "EXDATE;VALUE=DATE:%04d%02d%02d\r\n", d.year, d.month,
+                      d.day);
+        lines += line;
+    }
+    return oneEventCalendar(lines);
+}
+
+void importCalendar(benchmark::State& state, const std::string& calendar, const char* to) {
+    static FILE* const messages = std::fopen("/dev/null", "w");
+    CalendarImportRequest request;
+    request.path = "bench.ics";
+    request.toText = to;
+    request.to = to != nullptr ? std::atoi(to) : 9999;
+    std::string text;
+    int status = 0;
+    for (auto _ : state) {
+        text.clear();
+        status = importCalendarText(calendar, request, text, messages);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["days"] = static_cast<double>(lineCount(text) - 5);
+    state.counters["status"] = status;
+}
+
 int lineCount(const std::string& text) {
     int lines = 0;
     for (char c : text) {
@@ -269,6 +312,27 @@ int main(int argc, char** argv) {
         holidayRules(state, lookupJapanHoliday);
     })->Unit(benchmark::kMillisecond);
     add("load_language_file/lines:" + std::to_string(lineCount(language)), languageFile);
+    struct CalendarCase {
+        const char* name;
+        std::string calendar;
+        const char* to;
+    };
+    static const CalendarCase kCalendars[] = {
+        {"import_ics/typo_year_0002_yearly_to_2030",
+         oneEventCalendar("DTSTART;VALUE=DATE:00020625\r\nDTEND;VALUE=DATE:20020626\r\n"
+                          "RRULE:FREQ=YEARLY\r\n"),
+         "2030"},
+        {"import_ics/100_year_event_daily_count_20000",
+         oneEventCalendar("DTSTART;VALUE=DATE:19000101\r\nDTEND;VALUE=DATE:20000101\r\n"
+                          "RRULE:FREQ=DAILY;COUNT=20000\r\n"),
+         nullptr},
+        {"import_ics/daily_10000_days_exdates_5000", exdateCalendar(), nullptr},
+    };
+    for (const CalendarCase& c : kCalendars) {
+        add(c.name, [&c](benchmark::State& state) {
+            importCalendar(state, c.calendar, c.to);
+        })->Unit(benchmark::kMillisecond);
+    }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -100,3 +100,45 @@ TEST(Dates, ScreenResolutionIsAskedOnceAndRemembered) {
     EXPECT_EQ(rememberedDpi(good, failingScreen), 192);
     EXPECT_EQ(askCount, 1);
 }
+
+TEST(Dates, DayNumbersCountEveryDayOfTheWalkAndReadBack) {
+    // Walking day by day with daysInMonth from 0000-01-01 to 10000-12-31: each day's number is
+    // one more than the day before's, and reads back as the same date.
+    int64_t expected = dayNumberOf(0, 1, 1);
+    for (int year = 0; year <= 10000; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= daysInMonth(year, month); ++day) {
+                const int64_t number = dayNumberOf(year, month, day);
+                ASSERT_EQ(number, expected) << year << "-" << month << "-" << day;
+                const CalendarDate back = dateOfDayNumber(number);
+                ASSERT_EQ(back.year, year);
+                ASSERT_EQ(back.month, month);
+                ASSERT_EQ(back.day, day);
+                ++expected;
+            }
+        }
+    }
+    struct Anchor {
+        int year, month, day;
+        int64_t number;
+    } anchors[] = {
+        {1, 1, 1, 0},
+        {0, 12, 31, -1},
+        {1970, 1, 1, 719162},
+        {2001, 1, 1, 730485},
+        {0, 3, 1, -306},
+        {0, 2, 29, -307}, // year 0 is a leap year
+        {-400, 1, 1, -366 - 146097},
+    };
+    for (const Anchor& a : anchors) {
+        EXPECT_EQ(dayNumberOf(a.year, a.month, a.day), a.number) << a.year;
+    }
+    // A day past a month's end counts on into the next month.
+    EXPECT_EQ(dayNumberOf(2024, 2, 30), dayNumberOf(2024, 3, 1));
+    EXPECT_TRUE(isCalendarDate(2024, 2, 29));
+    for (const CalendarDate& bad :
+         {CalendarDate{2023, 2, 29}, CalendarDate{2024, 2, 30}, CalendarDate{2024, 13, 1},
+          CalendarDate{2024, 0, 1}, CalendarDate{2024, 4, 31}, CalendarDate{2024, 1, 0}}) {
+        EXPECT_FALSE(isCalendarDate(bad.year, bad.month, bad.day)) << bad.month << "-" << bad.day;
+    }
+}

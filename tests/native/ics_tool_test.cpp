@@ -5,6 +5,7 @@
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -217,8 +218,8 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
     };
     const std::vector<Case> cases = {
         {{"import-ics", noEvents},
-         0,
-         "moonleaf-tool import-ics: no all-day event in the years taken"},
+         1,
+         "moonleaf-tool import-ics: no all-day event in the years taken: nothing written\n"},
         {{"import-ics", notIcs},
          1,
          "moonleaf-tool import-ics: '" + notIcs + "' is not an iCalendar"},
@@ -240,9 +241,8 @@ TEST(ToolImportIcs, SaysWhatIsWrongAndWritesNothing) {
          "holiday-file reader takes as a date or a format; nothing written\n"},
         {{"import-ics", "--to", "2200", tooLong},
          1,
-         "moonleaf-tool import-ics: the holiday file would take 6156820 bytes, and the item reads "
-         "no "
-         "more than the first 4194304: take fewer years with --from and --to; nothing written\n"},
+         "moonleaf-tool import-ics: the holiday file would take more than the first 4194304 bytes, "
+         "which is all the item reads: take fewer years with --from and --to; nothing written\n"},
         {{"import-ics", missing},
          1,
          "moonleaf-tool import-ics: cannot open '" + missing + "': No such file"},
@@ -547,3 +547,386 @@ TEST(ToolShow, ExplainsHostileValuesLineByLine) {
 }
 
 } // namespace
+
+namespace {
+
+// A case of import-ics on a calendar of a few lines: its exit status, its days, and what it
+// says ("{file}" stands for the calendar's path). Lines of a calendar: 1-3 its header, then per
+// event BEGIN:VEVENT, UID, DTSTAMP and the event's own lines.
+struct FaultCase {
+    const char* what;
+    std::string calendar;
+    std::vector<std::string> options;
+    int status;
+    std::vector<std::string> days;
+    std::string err;
+};
+
+std::string withFile(std::string text, const std::string& path) {
+    for (size_t at; (at = text.find("{file}")) != std::string::npos;) {
+        text.replace(at, 6, path);
+    }
+    return text;
+}
+
+void runFaultCases(const std::vector<FaultCase>& cases) {
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = fixture("case.ics", c.calendar);
+        const std::string out = scratch("out.txt");
+        std::remove(out.c_str());
+        std::vector<std::string> args = {"import-ics", "--out", out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(path);
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, withFile(c.err, path));
+        EXPECT_EQ(std::ifstream(out).good(), c.status == 0);
+        if (c.status == 0) {
+            EXPECT_EQ(dayLines(readAll(out)), c.days);
+        }
+    }
+}
+
+} // namespace
+
+TEST(ToolImportIcs, PassesOverHarmlessLinesAndRefusesUnknownDays) {
+    runFaultCases({
+        {"empty LOCATION and DESCRIPTION, as exporters write them",
+         calendar(event("a", "DTSTART;VALUE=DATE:20250101\nLOCATION:\nDESCRIPTION:\n"
+                             "SUMMARY:New Year\n")),
+         {},
+         0,
+         {"2025-01-01 // New Year"},
+         "moonleaf-tool import-ics: {file}:8: passed over in LOCATION: libical: No value for "
+         "LOCATION property. Removing entire property\n"
+         "moonleaf-tool import-ics: {file}:9: passed over in DESCRIPTION: libical: No value for "
+         "DESCRIPTION property. Removing entire property\n"},
+        {"DTSTAMP as a date",
+         calendar("BEGIN:VEVENT\nUID:a\nDTSTAMP;VALUE=DATE:20240101\n"
+                  "DTSTART;VALUE=DATE:20250501\nSUMMARY:May Day\nEND:VEVENT\n"),
+         {},
+         0,
+         {"2025-05-01 // May Day"},
+         "moonleaf-tool import-ics: {file}:6: passed over in DTSTAMP: libical: Invalid VALUE "
+         "type for property DTSTAMP: VALUE=DATE\n"},
+        {"an empty RRULE: the event's one day",
+         calendar(event("a", "DTSTART;VALUE=DATE:20251225\nRRULE:\nSUMMARY:Christmas\n")),
+         {},
+         0,
+         {"2025-12-25 // Christmas"},
+         "moonleaf-tool import-ics: {file}:8: passed over in RRULE: libical: No value for RRULE "
+         "property. Removing entire property\n"},
+        {"an empty DTSTART: the event's days are not known",
+         calendar(event("a", "DTSTART;VALUE=DATE:\nSUMMARY:Lost\n")),
+         {},
+         1,
+         {},
+         "moonleaf-tool import-ics: {file}:7: libical: No value for DTSTART property. Removing "
+         "entire property:\n"
+         "moonleaf-tool import-ics: {file}: the days of an event cannot be read; nothing "
+         "written\n"},
+        {"a rule libical cannot expand",
+         calendar(event("a", "DTSTART;VALUE=DATE:20250101\nRRULE:FREQ=YEARLY;COUNT=2;BYMONTH=13\n"
+                             "SUMMARY:Nowhen\n")),
+         {},
+         1,
+         {},
+         "moonleaf-tool import-ics: {file}:8: libical cannot expand the RRULE of 'Nowhen'; "
+         "nothing written\n"},
+    });
+}
+
+TEST(ToolImportIcs, TakesEveryDayOfEveryRule) {
+    // Days 1900-01-01 to 2200-12-31 of a daily rule from 1500.
+    std::vector<std::string> everyDay;
+    for (int year = 1900; year <= 2200; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const int length =
+                month == 2 ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28)
+                : month == 4 || month == 6 || month == 9 || month == 11 ? 30
+                                                                        : 31;
+            for (int day = 1; day <= length; ++day) {
+                char line[32];
+                std::snprintf(line, sizeof line, "%04d-%02d-%02d // Day", year, month, day);
+                everyDay.push_back(line);
+            }
+        }
+    }
+    std::vector<std::string> typoDays(everyDay.begin(),
+                                      everyDay.begin() + (everyDay.size() - 170 * 365 - 41));
+    for (std::string& day : typoDays) {
+        day.replace(14, 3, "Midsummer");
+    }
+    runFaultCases({
+        {"DTSTART that is not an instance of its rule is the first, counted by COUNT",
+         calendar(event("w", "DTSTART;VALUE=DATE:20240702\nRRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\n"
+                             "SUMMARY:Mondays\n")),
+         {},
+         0,
+         {"2024-07-02 // Mondays", "2024-07-08 // Mondays", "2024-07-15 // Mondays"},
+         ""},
+        {"a day moved by DTSTART on its day and an EXDATE for the rule's instance",
+         calendar(event("e", "DTSTART;VALUE=DATE:20040412\n"
+                             "RRULE:FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=13;COUNT=3\n"
+                             "EXDATE;VALUE=DATE:20040413\nSUMMARY:Easter Monday\n")),
+         {},
+         0,
+         {"2004-04-12 // Easter Monday", "2005-04-13 // Easter Monday"},
+         ""},
+        {"RANGE=THISANDFUTURE moves that instance and every later one",
+         calendar(event("m", "DTSTART;VALUE=DATE:20200501\nRRULE:FREQ=YEARLY;COUNT=4\n"
+                             "SUMMARY:Fair\n") +
+                  event("m", "RECURRENCE-ID;RANGE=THISANDFUTURE;VALUE=DATE:20210501\n"
+                             "DTSTART;VALUE=DATE:20210503\nSUMMARY:Fair (moved)\n")),
+         {},
+         0,
+         {"2020-05-01 // Fair", "2021-05-03 // Fair (moved)", "2022-05-03 // Fair (moved)",
+          "2023-05-03 // Fair (moved)"},
+         ""},
+        {"a daily rule from 1500: every day of the years taken, none cut",
+         calendar(event("d", "DTSTART;VALUE=DATE:15000101\nRRULE:FREQ=DAILY\nSUMMARY:Day\n")),
+         {"--from", "1900", "--to", "2200"},
+         0,
+         everyDay,
+         ""},
+        {"a typo year: an instance of two thousand years each year",
+         calendar(event("t", "DTSTART;VALUE=DATE:00020625\nDTEND;VALUE=DATE:20020626\n"
+                             "RRULE:FREQ=YEARLY\nSUMMARY:Midsummer\n")),
+         {"--from", "1900", "--to", "2030"},
+         0,
+         typoDays,
+         ""},
+        {"a rule of more instances than are taken is refused by name",
+         calendar(event("h", "DTSTART:19900101T000000Z\nRRULE:FREQ=HOURLY\nSUMMARY:Chime\n")),
+         {"--timed", "--to", "2200"},
+         1,
+         {},
+         "moonleaf-tool import-ics: {file}:8: 'Chime' repeats more than 1000000 times up to "
+         "2200: give a nearer --to; nothing written\n"},
+        {"DURATION in hours on an all-day event",
+         calendar(event("p", "DTSTART;VALUE=DATE:20250301\nDURATION:PT48H\nSUMMARY:Fair\n")),
+         {},
+         0,
+         {"2025-03-01 // Fair", "2025-03-02 // Fair"},
+         ""},
+    });
+}
+
+TEST(ToolImportIcs, TakesOutlooksAllDayEventsAndNeverWritesAnEmptyFile) {
+    const std::string zone = "DTSTART;TZID=\"W. Europe Standard Time\":";
+    const std::string end = "DTEND;TZID=\"W. Europe Standard Time\":";
+    runFaultCases({
+        {"marked all-day",
+         calendar(event("o", zone + "20260501T000000\n" + end +
+                                 "20260502T000000\nX-MICROSOFT-CDO-ALLDAYEVENT:TRUE\n"
+                                 "SUMMARY:Labour Day\n")),
+         {},
+         0,
+         {"2026-05-01 // Labour Day"},
+         ""},
+        {"midnight to midnight two days later, unmarked",
+         calendar(
+             event("o", zone + "20261224T000000\n" + end + "20261226T000000\nSUMMARY:Holidays\n")),
+         {},
+         0,
+         {"2026-12-24 // Holidays", "2026-12-25 // Holidays"},
+         ""},
+        {"timed events only: nothing written, and --timed named",
+         calendar(event("t", "DTSTART:20260501T090000Z\nDTEND:20260501T100000Z\n"
+                             "SUMMARY:Meeting\n")),
+         {},
+         1,
+         {},
+         "moonleaf-tool import-ics: 1 timed event left out: a holiday file holds whole days\n"
+         "moonleaf-tool import-ics: no all-day event in the years taken: nothing written (give "
+         "--timed to take the timed events)\n"},
+    });
+    // The user's file stays as it was when nothing is made.
+    const std::string path =
+        fixture("timed.ics", calendar(event("t", "DTSTART:20260501T090000Z\nSUMMARY:Meeting\n")));
+    const std::string kept = fixture("fete3.txt", "2026-01-01 // Kept\r\n");
+    EXPECT_EQ(runTool({"import-ics", "--out", kept, path}).status, 1);
+    EXPECT_EQ(readAll(kept), "2026-01-01 // Kept\r\n");
+}
+
+TEST(ToolImportIcs, RefusesWrongDatesAndNamesThatReadAsDates) {
+    runFaultCases({
+        {"February 30",
+         calendar(event("a", "DTSTART;VALUE=DATE:20240230\nSUMMARY:Nowhen\n")),
+         {},
+         1,
+         {},
+         "moonleaf-tool import-ics: {file}:7: DTSTART 20240230 is no date (2024 has no 02-30); "
+         "nothing written\n"},
+        {"month 13 in an EXDATE",
+         calendar(event("a", "DTSTART;VALUE=DATE:20240101\nRRULE:FREQ=YEARLY;COUNT=2\n"
+                             "EXDATE;VALUE=DATE:20241301\nSUMMARY:Nowhen\n")),
+         {},
+         1,
+         {},
+         "moonleaf-tool import-ics: {file}:9: EXDATE 20241301 is no date (2024 has no 13-01); "
+         "nothing written\n"},
+        {"a calendar name holding a date",
+         calendar("X-WR-CALNAME:Holidays since 31.12.2024\n" +
+                  event("a", "DTSTART;VALUE=DATE:20250101\nSUMMARY:New Year\n")),
+         {},
+         1,
+         {},
+         "moonleaf-tool import-ics: the calendar's name holds '31.12.2024', which the item's "
+         "holiday-file reader takes as a date or a format; nothing written\n"},
+        {"a date after a full-width space",
+         calendar(event("a", "DTSTART;VALUE=DATE:20250505\nSUMMARY:こどもの日\u30002025-05-06\n")),
+         {},
+         1,
+         {},
+         "moonleaf-tool import-ics: the name of 2025-05-05 holds '2025-05-06', which the item's "
+         "holiday-file reader takes as a date or a format; nothing written\n"},
+        {"Latin-1 text read as Latin-1",
+         calendar(event("a", "DTSTART;VALUE=DATE:20250714\nSUMMARY:F\xEAte nationale\n")),
+         {},
+         0,
+         {"2025-07-14 // Fête nationale"},
+         "moonleaf-tool import-ics: {file}:8: not UTF-8: the file is read as Latin-1\n"},
+        {"UTF-8 mixed with bytes that are not",
+         calendar(event("a", "DTSTART;VALUE=DATE:20250714\nSUMMARY:Fête\n") +
+                  event("b", "DTSTART;VALUE=DATE:20250715\nSUMMARY:F\xEAte\n")),
+         {},
+         1,
+         {},
+         "moonleaf-tool import-ics: {file}:14: bytes that are not UTF-8 in a file that is UTF-8 "
+         "elsewhere; nothing written\n"},
+    });
+    // The calendar's name: X-WR-CALNAME, else the file's name, never the producing program.
+    const std::string path =
+        fixture("feiertage.ics", calendar(event("a", "DTSTART;VALUE=DATE:20250101\nSUMMARY:N\n")));
+    const ToolRun run = runTool({"import-ics", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")), "// Moonleaf holiday file: feiertage.ics");
+}
+
+TEST(ToolCommands, RefuseInputsThatAreNoFileOrTooLarge) {
+    const std::string fifoPrefix = scratch("fifo-prefix");
+    std::filesystem::create_directories(fifoPrefix);
+    ASSERT_EQ(::mkfifo((fifoPrefix + "/system.reg").c_str(), 0600), 0);
+    // Sparse files a byte over each bound: no disk is used for them.
+    const std::string bigIcs = scratch("big.ics");
+    const std::string bigReg = scratch("big.reg");
+    std::ofstream(bigIcs).close();
+    std::ofstream(bigReg).close();
+    std::filesystem::resize_file(bigIcs, 16 * 1024 * 1024 + 1);
+    std::filesystem::resize_file(bigReg, 64 * 1024 * 1024 + 1);
+    const std::string folder = scratch("");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"import-ics", "/dev/zero"},
+              "moonleaf-tool import-ics: '/dev/zero' is a device or a pipe, not a file that can be "
+              "read\n"},
+             {{"import-ics", folder},
+              "moonleaf-tool import-ics: '" + folder +
+                  "' is a directory, not a file that can be "
+                  "read\n"},
+             {{"import-ics", bigIcs},
+              "moonleaf-tool import-ics: '" + bigIcs +
+                  "' holds 16777217 bytes, more than the 16777216 bytes this command reads\n"},
+             {{"show", "/dev/zero"},
+              "moonleaf-tool show: '/dev/zero' is a device or a pipe, not a file that can be "
+              "read\n"},
+             {{"show", "--prefix", fifoPrefix},
+              "moonleaf-tool show: '" + fifoPrefix +
+                  "/system.reg' is a device or a pipe, not a file that can be read\n"},
+             {{"export-ics", bigReg},
+              "moonleaf-tool export-ics: '" + bigReg +
+                  "' holds 67108865 bytes, more than the 67108864 bytes this command reads\n"},
+         }) {
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, 1) << c.args.back();
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(ToolExportIcs, CategoriesAreOneTextAndNoDayWritesNothing) {
+    const std::string key = kItemKey;
+    const std::string reg = fixture(
+        "device.reg", "REGEDIT4\r\n\r\n" + key +
+                          "\\customdate3]\r\n\"cday3name\"=\"Work, "
+                          "meetings; calls \\\\ more\"\r\n\r\n" +
+                          key + "\\customdate3\\20253]\r\n\"cday3DWORD\"=dword:00000004\r\n");
+    const std::string out = scratch("work.ics");
+    const ToolRun run = runTool({"export-ics", "--out", out, reg});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The categories as RFC 5545 lists them: split at each comma not escaped, each value then
+    // unescaped as TEXT (python3-icalendar's own CATEGORIES reading splits at every comma).
+    const std::string script =
+        fixture("categories.py",
+                "import re, sys\n"
+                "from icalendar.parser import Contentlines\n"
+                "from icalendar.prop import vText\n"
+                "for line in Contentlines.from_ical(open(sys.argv[1], encoding='utf-8').read()):\n"
+                "    if line.startswith('CATEGORIES'):\n"
+                "        value = line.split(':', 1)[1]\n"
+                "        for part in re.split(r'(?<!\\\\),', value):\n"
+                "            print('[%s]' % vText.from_ical(part))\n");
+    FILE* pipe =
+        popen(("/usr/bin/python3 " + shellQuoted(script) + " " + shellQuoted(out)).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string categories;
+    char buffer[256];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        categories.append(buffer, n);
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(categories, "[Work, meetings; calls \\ more]\n");
+    EXPECT_NE(readBackWithPython(out).find("|Work, meetings; calls \\ more|"), std::string::npos);
+
+    const std::string empty =
+        fixture("empty.reg", "REGEDIT4\r\n\r\n" + key + "]\r\n\"hdcountry\"=dword:00000003\r\n");
+    const std::string nothing = scratch("nothing.ics");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export-ics", "--out", nothing, empty},
+          std::vector<std::string>{"export-ics", "--out", nothing, "--from", "2026", reg}}) {
+        const ToolRun none = runTool(args);
+        EXPECT_EQ(none.status, 1);
+        EXPECT_EQ(none.err.rfind("moonleaf-tool export-ics: no marked day", 0), 0U) << none.err;
+        EXPECT_FALSE(std::ifstream(nothing).good());
+    }
+}
+
+TEST(ToolShow, FoldsNameCaseAndSaysHowAMaskIsRead) {
+    const std::string key = kItemKey;
+    const std::string reg = fixture(
+        "case.reg", "REGEDIT4\r\n\r\n" + key +
+                        "]\r\n\"HDCOUNTRY\"=\"1\"\r\n"
+                        "\"TdClrD\"=dword:00336699\r\n\r\n" +
+                        key + "\\customdate1\\20252]\r\n\"cday1DWORD\"=\"1\"\r\n\r\n" + key +
+                        "\\customdate1\\20253]\r\n\"cday1DWORD\"=hex(4):01,02,03\r\n\r\n" + key +
+                        "\\customdate1\\20254]\r\n\"CDAY1dword\"=hex(4):01,00,00,00,05\r\n");
+    const ToolRun run = runTool({"show", reg});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("ignored: HDCOUNTRY"), std::string::npos);
+    EXPECT_EQ(run.out.find("ignored: TdClrD"), std::string::npos);
+    for (const std::string& line : {
+             std::string("hdcountry              REG_SZ \"1\", 4 bytes                  -> 1 "
+                         "(United States)"),
+             std::string("  hdcountry: stored as \"HDCOUNTRY\", the same name to the registry, "
+                         "which ignores case"),
+             std::string("tdclrd                 REG_DWORD 3368601 (0x00336699), 4 bytes -> "
+                         "colour #996633 (0x00336699)"),
+             std::string("    2025-02: 1 5 6"),
+             std::string("    cday1DWORD: REG_SZ of 4 bytes, not a 4-byte REG_DWORD: the item "
+                         "reads its first 4 bytes as the mask"),
+             std::string("    cday1DWORD: REG_DWORD of 3 bytes, not a 4-byte REG_DWORD: the item "
+                         "reads its bytes zero-extended as the mask"),
+             std::string("    2025-04: 1"),
+             std::string("    cday1DWORD: stored as \"CDAY1dword\", the same name to the "
+                         "registry, which ignores case"),
+             std::string("    cday1DWORD: REG_DWORD of 5 bytes, not a 4-byte REG_DWORD: the item "
+                         "reads its first 4 bytes as the mask"),
+         }) {
+        EXPECT_NE(run.out.find("\n" + line + "\n"), std::string::npos) << line;
+    }
+}

@@ -1,0 +1,24 @@
+// The holiday file of an iCalendar file's days: libical parses the bytes and the events'
+// recurrences are expanded into the days the item takes (1900 to 2200), each day with the
+// names of its events; the text made is checked by the item's own holiday-file reader.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+struct CalendarImportRequest {
+    const char* path = "";          // the file's name, in the messages and the header
+    const char* fromText = nullptr; // --from as given, or null: the first year of the events
+    const char* toText = nullptr;   // --to as given, or null: the last year of the events
+    int from = 1;
+    int to = 9999;
+    bool timed = false; // timed events taken on the date they start, in their own time zone
+};
+
+// The exit status: 0 with the holiday file's text in text, 1 when the file cannot be taken or
+// gives no day, kUsageError when an event repeats without end and no --to was given. Every
+// message (what was passed over or left out, and why nothing is made) goes to messages, one
+// line each, "moonleaf-tool import-ics: ...".
+int importCalendarText(std::string_view bytes, const CalendarImportRequest& request,
+                       std::string& text, std::FILE* messages);
