@@ -365,7 +365,8 @@ void recordDayCells(ItemState& item, const Settings& settings, const MonthFacts&
     }
 }
 
-// The weekday row at y0 + h + 2, one label per column in the colour of its day kind.
+// The weekday row at y0 + h + 2, one label per column in the colour of its day kind, each within
+// its column.
 void planWeekdayRow(PaintPlan& plan, const ItemState& item, const Settings& settings,
                     const UiTexts& texts, const PaintInputs& inputs, bool dark, int32_t x0) {
     const ItemLayout& layout = item.layout;
@@ -388,6 +389,9 @@ void planWeekdayRow(PaintPlan& plan, const ItemState& item, const Settings& sett
                     colourOf(settings, pair, dark), inputs)
                 .text;
         formatText(text.text, kPlanTextCapacity, u"%s", {label}, {});
+        // Two letters such as "We" run wider than two average characters, and the cell is
+        // measured in those: a label never reaches into the next column.
+        text.fitWidth = std::max(1, cell - kLabelClearance);
     }
 }
 

@@ -44,13 +44,18 @@ struct ShapeRecord {
 constexpr int kPlanTextCapacity = 64; // 63 characters and a null
 
 // A text left-aligned at (x, y) in the rectangle from there to (right, bottom), the window's
-// width and height.
+// width and height. A text with a fit width wider than that many pixels in the paint's font is
+// drawn condensed to it, so that it keeps clear of the next column.
 struct TextRecord {
     char16_t text[kPlanTextCapacity] = {};
     int32_t x = 0, y = 0;
     int32_t right = 0, bottom = 0;
     uint32_t colour = 0;
+    int32_t fitWidth = 0; // 0: as wide as the font makes it
 };
+
+// Pixels kept free between a weekday label and the next column.
+constexpr int kLabelClearance = 2;
 
 enum class DrawKind { Icon, Shape, Text };
 

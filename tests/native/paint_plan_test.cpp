@@ -944,6 +944,12 @@ TEST_F(PaintPlanTest, WeekdayRowByLanguageAndWeekStartWithItsColours) {
                             : i == c.saturdayColumn ? Saturday
                                                     : Weekday;
             EXPECT_EQ(label->colour, darkColour(row));
+            // Within its column: the cell of 18 less the clearance to the next label.
+            EXPECT_EQ(label->fitWidth, 16);
+        }
+        // Day numbers are drawn as wide as the font makes them.
+        for (size_t i = 8; i < t.size(); ++i) {
+            EXPECT_EQ(t[i]->fitWidth, 0) << show(t[i]->text);
         }
     }
 }
