@@ -768,6 +768,49 @@ TEST_F(CategoryBackgroundTest, TheShapeIsTheCategorysOwnInOneColourForBothThemes
     }
 }
 
+TEST_F(CategoryBackgroundTest, EachMonthShownDrawsTheMarksOfItsOwnMonth) {
+    // December 2008 to February 2009 on display, each with marks of its own on days of its own,
+    // in categories with backgrounds of their own: the 5th of December carries category 1, the
+    // 10th of January category 2 (a circle), the 20th of February category 3 (a rounded square).
+    settings.nummondisp = 3;
+    item.view = viewOf(2008, 12);
+    settings.categories[1].bkshape = DayShapeCircle;
+    settings.categories[2].bkshape = DayShapeRoundedSquare;
+    for (int n = 0; n < 6; ++n) {
+        settings.categories[n].txclr = 0xE0E0E0u + static_cast<uint32_t>(n + 1);
+    }
+    storeMask(1, u"200812", 1u << 4);
+    storeMask(2, u"20091", 1u << 9);
+    storeMask(3, u"20092", 1u << 19);
+    paint();
+    struct Expected {
+        int month; // position on display
+        int day;
+        int category; // 0: none
+    };
+    const Expected expected[] = {
+        {0, 5, 1},  {0, 10, 0}, {0, 20, 0}, {1, 5, 0},  {1, 10, 2},
+        {1, 20, 0}, {2, 5, 0},  {2, 10, 0}, {2, 20, 3},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(::testing::Message() << "month " << e.month << ", day " << e.day);
+        const DayDrawing d = dayDrawing(e.month, e.day);
+        std::vector<int> categories;
+        for (const ShapeRecord& shape : d.records) {
+            if (shape.kind == DayKind::Category) {
+                categories.push_back(shape.category);
+                EXPECT_EQ(shape.colour, 0x440000u + static_cast<uint32_t>(shape.category));
+            }
+        }
+        EXPECT_EQ(categories, e.category == 0 ? std::vector<int>{} : std::vector<int>{e.category});
+        if (e.category != 0) {
+            EXPECT_EQ(d.text->colour, 0xE0E0E0u + static_cast<uint32_t>(e.category));
+        } else {
+            EXPECT_EQ(d.text->colour & 0xFFFF00u, 0x000000u) << "a day kind's own colour";
+        }
+    }
+}
+
 TEST_F(PaintPlanTest, EveryDisplayedMonthGetsItsSixMonthKeysWrittenBack) {
     settings.nummondisp = 3;
     item.view = viewOf(2008, 11);

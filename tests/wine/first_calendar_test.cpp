@@ -290,6 +290,53 @@ TEST_F(ScreenFirstCalendarPixels, NoDayCoversAnotherDaysNumberAtAnySizeInEitherT
     }
 }
 
+// The pixels inside the square of a painted day, the square's pen included.
+std::vector<COLORREF> squareOfDay(const Capture& painted, const DayCell& cell) {
+    const ItemLayout& layout = g_item.layout;
+    std::vector<COLORREF> box;
+    for (int y = cell.y + 1; y < cell.y + layout.lineHeight; ++y) {
+        for (int x = cell.x - 1; x < cell.x + layout.digitWidth + 3; ++x) {
+            if (x >= 0 && y >= 0 && x < painted.width && y < painted.height) {
+                box.push_back(painted.at(x, y));
+            }
+        }
+    }
+    return box;
+}
+
+TEST_F(ScreenFirstCalendarPixels, EachMonthShownShowsTheMarksOfItsOwnMonth) {
+    // From March 2027 on, month position m carries category m + 1 on day 4 + 7m of its own.
+    constexpr int kFirstMonth = 3;
+    for (int m = 0; m < kMaxMonths; ++m) {
+        ASSERT_TRUE(storeMonthMask(m + 1, 2027, kFirstMonth + m, 1u << (3 + 7 * m)));
+    }
+    for (const Theme& theme : kThemes) {
+        SCOPED_TRACE(theme.name);
+        open(theme.text);
+        ASSERT_FALSE(HasFailure());
+        const int months = displayedMonthCount(g_settings.nummondisp);
+        ASSERT_GE(months, 2);
+        showFirstMonth(2027, kFirstMonth);
+        const Capture painted = paint();
+        for (int m = 0; m < months; ++m) {
+            for (int marked = 0; marked < months; ++marked) {
+                SCOPED_TRACE(::testing::Message() << "month " << m << ", day " << 4 + 7 * marked);
+                const DayCell* cell = paintedCell(m, 4 + 7 * marked);
+                ASSERT_NE(cell, nullptr);
+                const std::vector<COLORREF> box = squareOfDay(painted, *cell);
+                const COLORREF mark = g_settings.categories[marked].bkclr;
+                if (marked == m) {
+                    EXPECT_GE(countOf(box, mark), static_cast<int>(box.size()) / 3)
+                        << "its own month's mark";
+                } else {
+                    EXPECT_EQ(countOf(box, mark), 0) << "another month's mark";
+                }
+            }
+        }
+        close();
+    }
+}
+
 // What one text of the last paint inks: the painter draws it alone, in the paint's font, on the
 // host's grey, and every pixel that is no longer grey is the text's, in window coordinates.
 struct TextInk {
