@@ -337,6 +337,34 @@ TEST_F(ScreenFirstCalendarPixels, EachMonthShownShowsTheMarksOfItsOwnMonth) {
     }
 }
 
+TEST_F(ScreenFirstCalendarPixels, ATodayThatIsMarkedStillShowsTodaysColour) {
+    for (const Theme& theme : kThemes) {
+        SCOPED_TRACE(theme.name);
+        open(theme.text);
+        ASSERT_FALSE(HasFailure());
+        // Whatever the date, today is tagged with the first category (an orange square) and its
+        // month is shown; a paint that began on another day than it ended is made again.
+        SYSTEMTIME before{}, after{};
+        Capture painted;
+        do {
+            GetLocalTime(&before);
+            ASSERT_TRUE(storeMonthMask(1, before.wYear, before.wMonth, 1u << (before.wDay - 1)));
+            showFirstMonth(before.wYear, before.wMonth);
+            painted = paint();
+            GetLocalTime(&after);
+        } while (before.wDay != after.wDay);
+        const DayCell* cell = paintedCell(0, before.wDay);
+        ASSERT_NE(cell, nullptr);
+        const std::vector<COLORREF> box = squareOfDay(painted, *cell);
+        const bool dark = theme.text == RGB(0, 0, 0);
+        const COLORREF todays = dark ? g_settings.tdbkclrd : g_settings.tdbkclrnd;
+        EXPECT_GE(countOf(box, g_settings.categories[0].bkclr), static_cast<int>(box.size()) / 3)
+            << "the mark";
+        EXPECT_GE(countOf(box, todays), 2 * g_item.layout.lineHeight) << "today's frame";
+        close();
+    }
+}
+
 // What one text of the last paint inks: the painter draws it alone, in the paint's font, on the
 // host's grey, and every pixel that is no longer grey is the text's, in window coordinates.
 struct TextInk {
