@@ -568,10 +568,11 @@ void drawTodayFrame(PaintPlan& plan, int32_t x, int32_t y, bool dark, int catego
     // The frame follows the mark's outline; a brush stroke has none, so it takes the square.
     const int32_t code = settings.categories[category - 1].bkshape;
     const int32_t outline = code == DayShapeBrush ? DayShapeSquare : code;
+    constexpr auto todayRow = static_cast<std::size_t>(DayKind::Today);
     ShapeRecord shape;
     shape.kind = DayKind::Today;
     shape.colour = settings.bkoffto ? colourOf(settings, kTodayColour, dark)
-                                    : colourOf(settings, kBackgroundColours[3], dark);
+                                    : colourOf(settings, kBackgroundColours[todayRow], dark);
     shape.nullBrush = true;
     const int rings = layout.smallScreen ? 1 : 2;
     for (int ring = 0; ring < rings; ++ring) {
