@@ -365,7 +365,8 @@ void recordDayCells(ItemState& item, const Settings& settings, const MonthFacts&
     }
 }
 
-// The weekday row at y0 + h + 2, one label per column in the colour of its day kind.
+// The weekday row at y0 + h + 2, one label per column in the colour of its day kind, each within
+// its column.
 void planWeekdayRow(PaintPlan& plan, const ItemState& item, const Settings& settings,
                     const UiTexts& texts, const PaintInputs& inputs, bool dark, int32_t x0) {
     const ItemLayout& layout = item.layout;
@@ -388,7 +389,41 @@ void planWeekdayRow(PaintPlan& plan, const ItemState& item, const Settings& sett
                     colourOf(settings, pair, dark), inputs)
                 .text;
         formatText(text.text, kPlanTextCapacity, u"%s", {label}, {});
+        // Two letters such as "We" run wider than two average characters, and the cell is
+        // measured in those: a label never reaches into the next column.
+        text.fitWidth = std::max(1, cell - kLabelClearance);
     }
+}
+
+// The colour that a day's number is drawn on: the last filled shape drawn for the day since
+// firstRecord, or else the Today background, taken as white under a dark Today text and black
+// under a light one.
+uint32_t colourUnderNumber(const PaintPlan& plan, size_t firstRecord, bool dark) {
+    uint32_t under = dark ? 0xFFFFFFu : 0x000000u;
+    for (size_t r = firstRecord; r < plan.records.size(); ++r) {
+        const ShapeRecord& shape = plan.records[r].shape;
+        if (plan.records[r].kind == DrawKind::Shape && !shape.nullBrush) {
+            under = shape.colour;
+        }
+    }
+    return under;
+}
+
+// The colour of a marked day's number: the one the day kinds and the categories give it, where it
+// reads on what lies under it; otherwise the first that does of the marking category's text
+// colour (made for its background) and the day kind's own colour; otherwise black or white,
+// whichever reads better.
+uint32_t readableMarkedColour(uint32_t colour, uint32_t own, int marked, uint32_t under,
+                              const Settings& settings) {
+    const uint32_t candidates[3] = {colour,
+                                    marked != 0 ? settings.categories[marked - 1].txclr : own, own};
+    for (uint32_t candidate : candidates) {
+        if (contrastRatio(candidate, under) >= kReadableContrast) {
+            return candidate;
+        }
+    }
+    return contrastRatio(0x000000u, under) >= contrastRatio(0xFFFFFFu, under) ? 0x000000u
+                                                                              : 0xFFFFFFu;
 }
 
 // The day numbers of month position m at the cells recorded for it, each after its background
@@ -407,6 +442,7 @@ void planDays(PaintPlan& plan, const ItemState& item, const Settings& settings,
             }
             const int x = cell.x;
             const int y = cell.y;
+            const size_t firstRecord = plan.records.size();
             const bool sunday = i == sundayColumn(settings);
             const bool saturday = i == saturdayColumn(settings);
             if (sunday && !settings.bkoffwe) {
@@ -431,21 +467,31 @@ void planDays(PaintPlan& plan, const ItemState& item, const Settings& settings,
                 }
             }
             // The mark the user set goes over the shapes of the day's kinds, as its text colour
-            // goes over theirs.
-            drawCategoryShape(plan, x, y, backgroundCategory(painted.marks, k, settings), settings,
-                              layout);
+            // goes over theirs; on today a frame in today's colour keeps today in sight.
+            const int marked = backgroundCategory(painted.marks, k, settings);
+            drawCategoryShape(plan, x, y, marked, settings, layout);
+            if (today && marked != 0) {
+                drawTodayFrame(plan, x, y, dark, marked, settings, layout);
+            }
 
             const ColourPair& pair = today      ? kTodayColour
                                      : holiday  ? kHolidayColour
                                      : sunday   ? kSundayColour
                                      : saturday ? kSaturdayColour
                                                 : kWeekdayColour;
-            uint32_t colour = colourOf(settings, pair, dark);
+            const uint32_t own = colourOf(settings, pair, dark);
+            uint32_t colour = own;
+            int coloured = 0; // the category whose text colour the number takes
             for (int category = kCategoryCount; category >= 1; --category) {
                 const CustomDayCategory& c = settings.categories[category - 1];
                 if ((painted.marks[category - 1] >> (k - 1) & 1u) != 0 && !c.dontchangecolorOn) {
                     colour = c.txclr;
+                    coloured = category;
                 }
+            }
+            if (marked != 0 || coloured != 0) {
+                colour = readableMarkedColour(colour, own, marked,
+                                              colourUnderNumber(plan, firstRecord, dark), settings);
             }
             TextRecord& text = addText(plan, x, y, colour, inputs).text;
             formatText(text.text, kPlanTextCapacity, k < 10 ? u" %d" : u"%d", {}, {k});
@@ -510,13 +556,62 @@ void drawCategoryShape(PaintPlan& plan, int32_t x, int32_t y, int category,
     appendShape(plan, shape, c.bkshape, x, y, settings, layout);
 }
 
+bool isDayShape(int32_t shapeCode) {
+    return shapeCode >= DayShapeCircle && shapeCode <= DayShapeBrush;
+}
+
+void drawTodayFrame(PaintPlan& plan, int32_t x, int32_t y, bool dark, int category,
+                    const Settings& settings, const ItemLayout& layout) {
+    if (category < 1 || category > kCategoryCount) {
+        return;
+    }
+    // The frame follows the mark's outline; a brush stroke has none, so it takes the square.
+    const int32_t code = settings.categories[category - 1].bkshape;
+    const int32_t outline = code == DayShapeBrush ? DayShapeSquare : code;
+    constexpr auto todayRow = static_cast<std::size_t>(DayKind::Today);
+    ShapeRecord shape;
+    shape.kind = DayKind::Today;
+    shape.colour = settings.bkoffto ? colourOf(settings, kTodayColour, dark)
+                                    : colourOf(settings, kBackgroundColours[todayRow], dark);
+    shape.nullBrush = true;
+    const int rings = layout.smallScreen ? 1 : 2;
+    for (int ring = 0; ring < rings; ++ring) {
+        const size_t before = plan.records.size();
+        appendShape(plan, shape, outline, x, y, settings, layout);
+        if (plan.records.size() == before) {
+            return;
+        }
+        ShapeRecord& drawn = plan.records.back().shape;
+        drawn.left += ring;
+        drawn.top += ring;
+        drawn.right -= ring;
+        drawn.bottom -= ring;
+    }
+}
+
+double relativeLuminance(uint32_t colour) {
+    auto channel = [](uint32_t value) {
+        const double c = static_cast<double>(value & 0xFFu) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour) + 0.7152 * channel(colour >> 8) +
+           0.0722 * channel(colour >> 16);
+}
+
+double contrastRatio(uint32_t a, uint32_t b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 int backgroundCategory(const uint32_t (&marks)[kCategoryCount], int day, const Settings& settings) {
     if (day < 1 || day > 31) {
         return 0;
     }
     for (int category = 1; category <= kCategoryCount; ++category) {
-        if ((marks[category - 1] >> (day - 1) & 1u) != 0 &&
-            !settings.categories[category - 1].offbkcolorOn) {
+        const CustomDayCategory& c = settings.categories[category - 1];
+        if ((marks[category - 1] >> (day - 1) & 1u) != 0 && !c.offbkcolorOn &&
+            isDayShape(c.bkshape)) {
             return category;
         }
     }

@@ -44,13 +44,18 @@ struct ShapeRecord {
 constexpr int kPlanTextCapacity = 64; // 63 characters and a null
 
 // A text left-aligned at (x, y) in the rectangle from there to (right, bottom), the window's
-// width and height.
+// width and height. A text with a fit width wider than that many pixels in the paint's font is
+// drawn condensed to it, so that it keeps clear of the next column.
 struct TextRecord {
     char16_t text[kPlanTextCapacity] = {};
     int32_t x = 0, y = 0;
     int32_t right = 0, bottom = 0;
     uint32_t colour = 0;
+    int32_t fitWidth = 0; // 0: as wide as the font makes it
 };
+
+// Pixels kept free between a weekday label and the next column.
+constexpr int kLabelClearance = 2;
 
 enum class DrawKind { Icon, Shape, Text };
 
@@ -106,8 +111,25 @@ void drawDayShape(PaintPlan& plan, int32_t x, int32_t y, bool dark, DayKind kind
 void drawCategoryShape(PaintPlan& plan, int32_t x, int32_t y, int category,
                        const Settings& settings, const ItemLayout& layout);
 
+// Whether a stored shape code is one of the four DayShapes.
+bool isDayShape(int32_t shapeCode);
+
+// Appends the frame that keeps today in sight on a day that custom-day category N marks: the
+// outline of the category's shape (of the square for a brush stroke), one pixel wide on a small
+// screen and two on a large one, in today's background colour, or in today's text colour while
+// today's background is off.
+void drawTodayFrame(PaintPlan& plan, int32_t x, int32_t y, bool dark, int category,
+                    const Settings& settings, const ItemLayout& layout);
+
+// The contrast of two colours as 1 to 21 (relative luminance of the sRGB channels, the lighter
+// plus 0.05 over the darker plus 0.05); a number reads from kReadableContrast on.
+constexpr double kReadableContrast = 4.5;
+double relativeLuminance(uint32_t colour);
+double contrastRatio(uint32_t a, uint32_t b);
+
 // The category whose background a day shows: the lowest-numbered one of the six masks' bits for
-// day k (1-31) whose background is not off; 0 for none.
+// day k (1-31) whose background is not off and whose shape is one of the four; 0 for none, so a
+// category that would draw nothing leaves the day to the next.
 int backgroundCategory(const uint32_t (&marks)[kCategoryCount], int day, const Settings& settings);
 
 // What the paint's writes leave for the plan of one displayed month: its facts, its grid left,

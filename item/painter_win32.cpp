@@ -4,6 +4,8 @@
 #include "item/layout.h"
 #include "platform/today.h"
 
+#include <cwchar>
+
 PainterLedger g_painterLedger;
 
 namespace {
@@ -85,11 +87,52 @@ void drawShape(HDC dc, const ShapeRecord& shape) {
     }
 }
 
+int textWidth(HDC dc, const wchar_t* text) {
+    SIZE extent{};
+    return GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent) ? extent.cx : 0;
+}
+
+// A font like the one selected, its characters narrowed until the text is at most fit pixels
+// wide; null when the text fits already or no narrower font can be made.
+HFONT condensedFont(HDC dc, const wchar_t* text, int fit) {
+    const int natural = textWidth(dc, text);
+    TEXTMETRICW metrics{};
+    LOGFONTW description{};
+    if (natural <= fit || !GetTextMetricsW(dc, &metrics) ||
+        GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof description, &description) == 0) {
+        return nullptr;
+    }
+    // Widths follow the average character width nearly in proportion; rounding in the glyphs
+    // can leave a pixel over, so a narrower step is tried until the text fits.
+    HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+    for (LONG width = metrics.tmAveCharWidth * fit / natural; width >= 1; --width) {
+        description.lfWidth = width;
+        HFONT font = static_cast<HFONT>(made(CreateFontIndirectW(&description)));
+        if (font == nullptr) {
+            return nullptr;
+        }
+        SelectObject(dc, font);
+        const int condensed = textWidth(dc, text);
+        SelectObject(dc, selected);
+        if (condensed <= fit) {
+            return font;
+        }
+        unmake(font);
+    }
+    return nullptr;
+}
+
 void drawText(HDC dc, const TextRecord& text) {
+    const auto* characters = reinterpret_cast<const wchar_t*>(text.text);
+    HFONT condensed = text.fitWidth > 0 ? condensedFont(dc, characters, text.fitWidth) : nullptr;
+    HGDIOBJ previous = condensed != nullptr ? SelectObject(dc, condensed) : nullptr;
     SetTextColor(dc, colourOf(text.colour));
     RECT box = {text.x, text.y, text.right, text.bottom};
-    DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.text), -1, &box,
-              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, characters, -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    if (previous != nullptr) {
+        SelectObject(dc, previous);
+    }
+    unmake(condensed);
 }
 
 } // namespace
@@ -103,6 +146,10 @@ LOGFONTW paintFontDescription(HDC dc, const Settings& settings) {
         paintFontHeight(GetDeviceCaps(dc, LOGPIXELSY), effectiveFontSize(settings));
     description.lfWidth = 0;
     return description;
+}
+
+const PaintPlan& lastPaintPlan() {
+    return g_plan;
 }
 
 void drawPaintPlan(HDC dc, const PaintPlan& plan, const PainterIcons& icons) {

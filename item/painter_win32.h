@@ -34,5 +34,9 @@ void paintItemWindow(HWND window, ItemState& item, Settings& settings, const Pai
 // dots per inch.
 LOGFONTW paintFontDescription(HDC dc, const Settings& settings);
 
-// Draws a plan into a device context with its font already selected.
+// The plan that the last paint drew.
+const PaintPlan& lastPaintPlan();
+
+// Draws a plan into a device context with its font already selected; a text wider than its fit
+// width is drawn in a narrowed copy of that font, made and deleted around it.
 void drawPaintPlan(HDC dc, const PaintPlan& plan, const PainterIcons& icons);

@@ -13,7 +13,7 @@ packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine32:i386 wine64 xvfb xauth xdotool imagemagick
     googletest libgtest-dev libbenchmark-dev
-    fonts-ipafont-gothic fonts-liberation
+    fonts-ipafont-gothic fonts-liberation python3-fonttools
     libical-dev pkg-config python3-icalendar
 )
 [ $# -gt 0 ] && packages=("$@")

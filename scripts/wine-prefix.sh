@@ -50,26 +50,34 @@ make_screen() {
 }
 
 # The item paints in the stock system font (face "System", ANSI character set, bold), which on the
-# device has the narrow metrics that the item's layout estimates assume (character width 3 at
-# size 5 on a small screen). Wine has no such face and falls back to IPA P Gothic, a pixel wider
-# there, so that a month's last column runs into the next month. Only the ANSI "System" is
-# substituted, by Liberation Sans Narrow (bold: at 96 dots per inch never wider or taller than the
-# small-screen and realvga estimates, at 192 a pixel narrower than the large-screen ones and never
-# taller); dialogs ask for "System" with the default character set and keep their face. IPA P
-# Gothic is linked to it for the Japanese month headers and weekday names. A prefix made before
-# this step gets it on the next run.
+# device has the metrics that the item's layout estimates assume: an average character width of
+# about 0.435 of the font's height, and digits no wider than that. Wine has no such face and falls
+# back to IPA P Gothic, a pixel wider there, so that a month's last column runs into the next
+# month. Only the ANSI "System" is substituted, by "Moonleaf Paint": Liberation Sans Narrow Bold
+# with the device's average width and its digits narrowed to it (scripts/paint-font.py), never
+# wider than the estimates at either dots per inch, so that day numbers keep clear of the next
+# day's background. Dialogs ask for "System" with the default character set and keep their face.
+# IPA P Gothic is linked to it for the Japanese month headers and weekday names. A prefix made
+# before this step gets it on the next run.
+paint_font_source=/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf
 add_paint_font() {
     local config="$1"
-    local p
+    local p font="$WINE_ROOT/moonleaf-paint.ttf"
     p="$(wine_prefix "$config")"
-    [ -f "$p/.moonleaf-paint-font" ] && return 0
+    [ -f "$p/.moonleaf-paint-font-2" ] && return 0
+    if [ ! -f "$font" ]; then
+        /usr/bin/python3 "$(dirname "$0")/paint-font.py" "$paint_font_source" "$font.part"
+        mv "$font.part" "$font"
+    fi
+    wine_stop "$config"
+    cp "$font" "$p/drive_c/windows/Fonts/moonleaf-paint.ttf"
     wine_enter "$config"
     local nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
-    in_prefix reg add "$nt\FontSubstitutes" /v 'System,0' /d 'Liberation Sans Narrow,0' /f
-    in_prefix reg add "$nt\FontLink\SystemLink" /v 'Liberation Sans Narrow Bold' /t REG_MULTI_SZ \
+    in_prefix reg add "$nt\FontSubstitutes" /v 'System,0' /d 'Moonleaf Paint,0' /f
+    in_prefix reg add "$nt\FontLink\SystemLink" /v 'Moonleaf Paint Bold' /t REG_MULTI_SZ \
         /d 'ipagp.ttf,IPAPGothic' /f
     "$wine_server" -w
-    touch "$p/.moonleaf-paint-font"
+    touch "$p/.moonleaf-paint-font-2"
 }
 
 make_template

@@ -4,12 +4,16 @@
 #include "item/paint_plan.h"
 #include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
+#include "settings/reg_file.h"
 #include "settings/registry.h"
 #include "settings/registry_memory.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -614,8 +618,10 @@ TEST_F(PaintPlanTest, TheLowestNumberedCategoryThatChangesColourWins) {
     useDistinctColours(settings);
     settings.nummondisp = 1;
     settings.hdcountry = HolidayCountryNone;
+    // Dark text colours on white backgrounds, so that each reads where it is drawn.
     for (int n = 0; n < 6; ++n) {
         settings.categories[n].txclr = 0x330000u + static_cast<uint32_t>(n + 1);
+        settings.categories[n].bkclr = 0xFFFFFFu;
     }
     settings.categories[1].dontchangecolor = 1;
     settings.categories[1].dontchangecolorOn = true;
@@ -714,13 +720,15 @@ TEST_F(CategoryBackgroundTest, TheMarkIsDrawnOverTheDayKindsShapesWhateverTheirS
     stored.mask = 1u << 15;
     storeHolidayMonth(stored, 2008, 3);
     storeMask(2, u"20083", 1u << 15);
+    // Today's frame, two rings on the large screen, goes round the mark.
     paint();
     EXPECT_EQ(dayDrawing(0, 16).shapes,
               (std::vector<DayKind>{DayKind::Sunday, DayKind::Today, DayKind::Holiday,
-                                    DayKind::Category}));
+                                    DayKind::Category, DayKind::Today, DayKind::Today}));
     settings.bkoffwe = settings.bkoffho = settings.bkoffto = true;
     paint();
-    EXPECT_EQ(dayDrawing(0, 16).shapes, std::vector<DayKind>{DayKind::Category});
+    EXPECT_EQ(dayDrawing(0, 16).shapes,
+              (std::vector<DayKind>{DayKind::Category, DayKind::Today, DayKind::Today}));
 }
 
 TEST_F(CategoryBackgroundTest, TheShapeIsTheCategorysOwnInOneColourForBothThemes) {
@@ -766,6 +774,174 @@ TEST_F(CategoryBackgroundTest, TheShapeIsTheCategorysOwnInOneColourForBothThemes
         }
         EXPECT_TRUE(dayDrawing(0, 14).records.empty()) << "a stored shape that is none of the four";
     }
+}
+
+TEST_F(CategoryBackgroundTest, EachMonthShownDrawsTheMarksOfItsOwnMonth) {
+    // December 2008 to February 2009 on display, each with marks of its own on days of its own,
+    // in categories with backgrounds of their own: the 5th of December carries category 1, the
+    // 10th of January category 2 (a circle), the 20th of February category 3 (a rounded square).
+    settings.nummondisp = 3;
+    item.view = viewOf(2008, 12);
+    settings.categories[1].bkshape = DayShapeCircle;
+    settings.categories[2].bkshape = DayShapeRoundedSquare;
+    for (int n = 0; n < 6; ++n) {
+        settings.categories[n].txclr = 0xE0E0E0u + static_cast<uint32_t>(n + 1);
+    }
+    storeMask(1, u"200812", 1u << 4);
+    storeMask(2, u"20091", 1u << 9);
+    storeMask(3, u"20092", 1u << 19);
+    paint();
+    struct Expected {
+        int month; // position on display
+        int day;
+        int category; // 0: none
+    };
+    const Expected expected[] = {
+        {0, 5, 1},  {0, 10, 0}, {0, 20, 0}, {1, 5, 0},  {1, 10, 2},
+        {1, 20, 0}, {2, 5, 0},  {2, 10, 0}, {2, 20, 3},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(::testing::Message() << "month " << e.month << ", day " << e.day);
+        const DayDrawing d = dayDrawing(e.month, e.day);
+        std::vector<int> categories;
+        for (const ShapeRecord& shape : d.records) {
+            if (shape.kind == DayKind::Category) {
+                categories.push_back(shape.category);
+                EXPECT_EQ(shape.colour, 0x440000u + static_cast<uint32_t>(shape.category));
+            }
+        }
+        EXPECT_EQ(categories, e.category == 0 ? std::vector<int>{} : std::vector<int>{e.category});
+        if (e.category != 0) {
+            EXPECT_EQ(d.text->colour, 0xE0E0E0u + static_cast<uint32_t>(e.category));
+        } else {
+            EXPECT_EQ(d.text->colour & 0xFFFF00u, 0x000000u) << "a day kind's own colour";
+        }
+    }
+}
+
+TEST_F(CategoryBackgroundTest, ACategoryThatDrawsNothingLeavesTheDayToTheNext) {
+    // Wednesday 12 March carries category 2, whose stored shape is none of the four, and
+    // category 4, a square.
+    settings.categories[1].bkshape = 7;
+    storeMask(2, u"20083", 1u << 11);
+    storeMask(4, u"20083", 1u << 11);
+    paint();
+    EXPECT_EQ(categoryShapes(12), std::vector<int>{4});
+}
+
+TEST(PaintColours, ContrastOfTwoColoursFromOneToTwentyOne) {
+    struct Case {
+        uint32_t a, b;
+        double ratio;
+    };
+    const Case cases[] = {
+        {0x000000, 0xFFFFFF, 21.0},  {0xFFFFFF, 0x000000, 21.0}, {0x808080, 0x808080, 1.0},
+        {0x767676, 0xFFFFFF, 4.54},  {0x0000FF, 0xFFFFFF, 4.00}, // red
+        {0x00FF00, 0x000000, 15.30},                             // green
+        {0xFF0000, 0xFFFFFF, 8.59},                              // blue
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a << " " << c.b;
+    }
+}
+
+// The shipped options with every switch of a category that a user can flip, every day shape,
+// in both themes: a marked day's number reads on what lies under it (on the Today background:
+// the stand-in host's, at the top and the bottom of the screen), and a marked today still shows
+// today's colour last.
+class ShippedMarksTest : public PaintPlanTest {
+  protected:
+    void SetUp() override {
+        PaintPlanTest::SetUp();
+        std::ifstream in(std::string(MOONLEAF_SOURCE_DIR) + "/resources/moonleaf-options.reg",
+                         std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const RegFile options = parseRegFile(text.str());
+        ASSERT_TRUE(options.ok) << options.error;
+        ASSERT_TRUE(applyRegFile(options));
+        loadAllSettingsAtCreation(settings);
+        settings.nummondisp = 1;
+        settings.hdcountry = HolidayCountryJapan;
+        item.view = viewOf(2008, 3);
+        // Today is Tuesday 25 March 2008.
+        inputs.today = {2008, 3, 25, 2};
+    }
+};
+
+TEST_F(ShippedMarksTest, AMarkedDayReadsAndTodayStaysTodayWhateverTheSwitches) {
+    struct Theme {
+        const char* name;
+        uint32_t text;
+        uint32_t backgrounds[2]; // the stand-in host's Today background, top and bottom
+    };
+    const Theme themes[] = {
+        {"dark text", 0x000000, {0xFFFFFF, 0xF0D8C4}},
+        {"light text", 0xFFFFFF, {0x784028, 0x281008}},
+    };
+    // Wednesday 12, Saturday 15, Sunday 16, the equinox holiday on Thursday 20, today the 25th.
+    const int days[] = {12, 15, 16, 20, 25};
+    uint32_t mask = 0;
+    for (int day : days) {
+        mask |= 1u << (day - 1);
+    }
+    const Settings shipped = settings;
+    int marks = 0;
+    for (const Theme& theme : themes) {
+        for (int shape : {DayShapeCircle, DayShapeRoundedSquare, DayShapeSquare, DayShapeBrush}) {
+            for (int n = 1; n <= kCategoryCount; ++n) {
+                for (bool keepColour : {false, true}) {
+                    for (bool backgroundOff : {false, true}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << theme.name << ", bkground " << shape << ", category " << n
+                                     << (keepColour ? ", keeps the text colour" : "")
+                                     << (backgroundOff ? ", background off" : ""));
+                        memoryRegistryReset();
+                        settings = shipped;
+                        settings.bkground = shape;
+                        CustomDayCategory& c = settings.categories[n - 1];
+                        c.dontchangecolor = keepColour ? 1 : 0;
+                        c.dontchangecolorOn = keepColour;
+                        c.offbkcolor = backgroundOff ? 1 : 0;
+                        c.offbkcolorOn = backgroundOff;
+                        storeMask(n, u"20083", mask);
+                        inputs.todayTextColour = theme.text;
+                        paint();
+                        for (int day : days) {
+                            SCOPED_TRACE(day);
+                            const DayDrawing d = dayDrawing(0, day);
+                            const ShapeRecord* under = nullptr;
+                            bool todayLast = false;
+                            for (const ShapeRecord& r : d.records) {
+                                under = r.nullBrush ? under : &r;
+                                todayLast = r.kind == DayKind::Today ||
+                                            (todayLast && r.kind != DayKind::Category);
+                            }
+                            if (keepColour && backgroundOff) {
+                                // The mark changes nothing: the day keeps the theme's colour.
+                                EXPECT_EQ(d.text->colour, theme.text);
+                            } else if (under != nullptr) {
+                                EXPECT_GE(contrastRatio(d.text->colour, under->colour),
+                                          kReadableContrast)
+                                    << std::hex << d.text->colour << " on " << under->colour;
+                            } else {
+                                for (uint32_t background : theme.backgrounds) {
+                                    EXPECT_GE(contrastRatio(d.text->colour, background),
+                                              kReadableContrast)
+                                        << std::hex << d.text->colour << " on " << background;
+                                }
+                            }
+                            if (day == 25) {
+                                EXPECT_TRUE(todayLast) << "today's colour is drawn after the mark";
+                            }
+                            ++marks;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(marks, 2 * 4 * 6 * 4 * 5);
 }
 
 TEST_F(PaintPlanTest, EveryDisplayedMonthGetsItsSixMonthKeysWrittenBack) {
@@ -944,6 +1120,12 @@ TEST_F(PaintPlanTest, WeekdayRowByLanguageAndWeekStartWithItsColours) {
                             : i == c.saturdayColumn ? Saturday
                                                     : Weekday;
             EXPECT_EQ(label->colour, darkColour(row));
+            // Within its column: the cell of 18 less the clearance to the next label.
+            EXPECT_EQ(label->fitWidth, 16);
+        }
+        // Day numbers are drawn as wide as the font makes them.
+        for (size_t i = 8; i < t.size(); ++i) {
+            EXPECT_EQ(t[i]->fitWidth, 0) << show(t[i]->text);
         }
     }
 }

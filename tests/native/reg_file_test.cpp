@@ -1,3 +1,4 @@
+#include "item/paint_plan.h"
 #include "settings/reg_file.h"
 #include "settings/registry.h"
 #include "settings/registry_memory.h"
@@ -181,20 +182,7 @@ TEST(ShippedRegFiles, AFirstInstallationShowsThreeJapaneseMonthsOfTheFirstHolida
     }
 }
 
-// Relative luminance of a colour 0x00BBGGRR, and the contrast of two colours (1 to 21), as the
-// usual readability guidelines reckon them.
-double luminance(uint32_t colour) {
-    auto channel = [](uint32_t c) {
-        const double v = static_cast<double>(c & 0xFF) / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour) + 0.7152 * channel(colour >> 8) +
-           0.0722 * channel(colour >> 16);
-}
-double contrast(uint32_t a, uint32_t b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// How far apart two colours 0x00BBGGRR lie, as the distance of their red, green and blue.
 double distance(uint32_t a, uint32_t b) {
     double sum = 0;
     for (int shift : {0, 8, 16}) {
@@ -226,7 +214,7 @@ TEST(ShippedRegFiles, TheSixCategoriesMarkTheirDaysInDistinctReadableColours) {
         EXPECT_FALSE(c.offbkcolorOn);
         EXPECT_FALSE(c.dontchangecolorOn);
         EXPECT_EQ(c.bkshape, DayShapeSquare) << "the number lies wholly on the mark";
-        EXPECT_GE(contrast(c.txclr, c.bkclr), 4.5);
+        EXPECT_GE(contrastRatio(c.txclr, c.bkclr), kReadableContrast);
         for (uint32_t background : backgrounds) {
             EXPECT_GE(distance(c.bkclr, background), 60.0) << std::hex << background;
         }
