@@ -72,7 +72,7 @@ target_compile_options(gtest_main PRIVATE -w)
 
 include(GoogleTest)
 # Every test runs on the default screen; the suites named Screen* run on every device screen,
-# each in the prefix of that screen. The ScreenRealInput suites move the one X pointer and types
+# each in the prefix of that screen. The ScreenRealInput suites move the one X pointer and type
 # on the one X keyboard of the test display: its tests run alone, as the X keyboard focus and the
 # pointer are the whole display's (keys typed while another test's dialog takes the focus would
 # go into that dialog), and they hold a lock of their own besides.

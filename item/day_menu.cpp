@@ -151,7 +151,8 @@ void fitMenuName(const char16_t* name, std::size_t nameCapacity, const MenuTextF
         out[i] = name[i];
     }
     out[length] = u'\0';
-    if (fit.measure == nullptr || length == 0 || fit.measure(name, length, fit.context) <= fit.budget) {
+    if (fit.measure == nullptr || length == 0 ||
+        fit.measure(name, length, fit.context) <= fit.budget) {
         return;
     }
     // The longest start that fits with the "…": widths grow with the characters, so the search

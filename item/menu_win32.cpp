@@ -173,10 +173,14 @@ void releaseMenuFont(MenuFontMeasure& measure) {
 // lift on the same menu, on an entry without a submenu. A lift whose press opened a submenu, or
 // that lands on a menu that was not under the stylus at its press (a submenu that opened under
 // it since), chooses nothing; nor does the lift of a press from before the menu (the hold that
-// opened the day menu), nor that press's drift while it is held. The menu loop passes each
-// message through this filter first.
+// opened the day menu), nor that press's drift while it is held. A press lands on the menu that
+// lay under the stylus when it came to that point: a pointer that moves there before it presses
+// (the desktop's, which hovers) may open a submenu over it on the way, which no stylus sees. The
+// menu loop passes each message through this filter first.
 struct OwnTapFilter {
     HHOOK hook = nullptr;
+    POINT arrival = {-1, -1};       // where the stylus came last, by a move, a press or a lift
+    HWND arrivalMenu = nullptr;     // the menu window that lay there when it came, if any
     bool pressSeen = false;         // a press came to the menu and its lift is still to come
     HWND pressedMenu = nullptr;     // the menu window under that press, if any
     bool pressOpensSubmenu = false; // that press lay on an entry with a submenu
@@ -196,6 +200,14 @@ HWND menuWindowAt(POINT point) {
     return under;
 }
 
+// The stylus at the point: where it came anew, what lies there now is what it came to.
+void noteArrival(POINT point) {
+    if (point.x != g_ownTap.arrival.x || point.y != g_ownTap.arrival.y) {
+        g_ownTap.arrival = point;
+        g_ownTap.arrivalMenu = menuWindowAt(point);
+    }
+}
+
 bool entryOpensSubmenu(HWND menuWindow, POINT point) {
     if (menuWindow == nullptr) {
         return false;
@@ -211,9 +223,10 @@ LRESULT CALLBACK filterOwnTaps(int code, WPARAM wParam, LPARAM lParam) {
         switch (message->message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
+            noteArrival(message->pt);
             g_ownTap.earlierLiftPassed = true;
             g_ownTap.pressSeen = true;
-            g_ownTap.pressedMenu = menuWindowAt(message->pt);
+            g_ownTap.pressedMenu = g_ownTap.arrivalMenu;
             g_ownTap.pressOpensSubmenu = entryOpensSubmenu(g_ownTap.pressedMenu, message->pt);
             break;
         case WM_LBUTTONUP: {
@@ -222,12 +235,16 @@ LRESULT CALLBACK filterOwnTaps(int code, WPARAM wParam, LPARAM lParam) {
                                 menuWindowAt(message->pt) == g_ownTap.pressedMenu;
             g_ownTap.earlierLiftPassed = true;
             g_ownTap.pressSeen = false;
+            // A next press at this point lands on what the stylus sees there now.
+            g_ownTap.arrival = message->pt;
+            g_ownTap.arrivalMenu = menuWindowAt(message->pt);
             if (!ownTap) {
                 return TRUE;
             }
             break;
         }
         case WM_MOUSEMOVE:
+            noteArrival(message->pt);
             if (!g_ownTap.pressSeen && !g_ownTap.earlierLiftPassed) {
                 if ((message->wParam & MK_LBUTTON) != 0) {
                     return TRUE;
