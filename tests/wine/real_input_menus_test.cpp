@@ -83,8 +83,8 @@ std::wstring longName(int category, bool japanese) {
 std::wstring shortName(int category, bool japanese) {
     const wchar_t* const english[] = {L"Birthdays", L"Paydays", L"Dentist",
                                       L"Football",  L"Trips",   L"Work & play"};
-    const wchar_t* const japaneseNames[] = {L"誕生日", L"給料日", L"歯医者",
-                                            L"サッカー", L"旅行", L"仕事と遊び"};
+    const wchar_t* const japaneseNames[] = {L"誕生日",   L"給料日", L"歯医者",
+                                            L"サッカー", L"旅行",   L"仕事と遊び"};
     return (japanese ? japaneseNames : english)[category - 1];
 }
 
@@ -101,7 +101,8 @@ std::vector<ShownMenu> shownMenus() {
         DWORD process = 0;
         GetWindowThreadProcessId(popup, &process);
         if (process == GetCurrentProcessId() && IsWindowVisible(popup)) {
-            shown.push_back({popup, reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))});
+            shown.push_back(
+                {popup, reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))});
         }
     }
     return shown;
@@ -427,7 +428,8 @@ TEST_F(ScreenRealInputMenus, AnEntryWithASubmenuOpensItAndChoosesNothing) {
 
 // With names of any length the day menu stays within the screen with its check marks and the
 // submenu arrow: a name that does not fit shows its start and "…", the whole name stays stored,
-// and its line still tags the held day with its category, checked when the menu opens again.
+// and its line still tags the held day with its category, checked when the menu opens again,
+// where it takes the tag off again.
 TEST_F(ScreenRealInputMenus, NamesFitTheScreenAndStillChooseTheirCategory) {
     const MonthDate month = g_item.monthDates[0];
     const int32_t bit = 1 << (held->day - 1);
@@ -470,7 +472,10 @@ TEST_F(ScreenRealInputMenus, NamesFitTheScreenAndStillChooseTheirCategory) {
             ASSERT_NE(menu, nullptr);
             EXPECT_NE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_CHECKED, 0u);
             EXPECT_EQ(GetMenuState(menu, 0, MF_BYPOSITION) & MF_CHECKED, 0u);
-            keysUntil("Escape", [] { return visibleMenu() == nullptr; });
+            // Chosen again, the line takes the tag off.
+            ASSERT_TRUE(xdo(tapAt(placeIn(entryRect(menu, 1), Where::Middle))));
+            EXPECT_TRUE(waitFor([&] { return storedMonthMask(4, month) <= 0; }))
+                << "the line did not take the tag off again";
         });
         for (int category = 1; category <= 6; ++category) {
             EXPECT_EQ(storedCategoryName(category), names[category - 1]) << category;
