@@ -85,6 +85,22 @@ constexpr bool everyCommandReachable() {
 }
 static_assert(everyCommandReachable());
 
+constexpr char16_t kEllipsis = u'\u2026';
+
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+// The first `length` characters of name with "…" after them, in out (which holds them).
+int widthCutAt(const char16_t* name, std::size_t length, const MenuTextFit& fit, char16_t* out) {
+    for (std::size_t i = 0; i < length; ++i) {
+        out[i] = name[i];
+    }
+    out[length] = kEllipsis;
+    out[length + 1] = u'\0';
+    return fit.measure(out, length + 1, fit.context);
+}
+
 } // namespace
 
 const char16_t* dayMenuCaption(const DayMenuPlan& plan, const DayMenuLine& line) {
@@ -114,26 +130,6 @@ bool menuCaptionOfText(const char16_t* text, std::size_t textCapacity, char16_t*
     caption[out] = u'\0';
     return true;
 }
-
-namespace {
-
-constexpr char16_t kEllipsis = u'\u2026';
-
-bool isHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-// The first `length` characters of name with "…" after them, in out (which holds them).
-int widthCutAt(const char16_t* name, std::size_t length, const MenuTextFit& fit, char16_t* out) {
-    for (std::size_t i = 0; i < length; ++i) {
-        out[i] = name[i];
-    }
-    out[length] = kEllipsis;
-    out[length + 1] = u'\0';
-    return fit.measure(out, length + 1, fit.context);
-}
-
-} // namespace
 
 void fitMenuName(const char16_t* name, std::size_t nameCapacity, const MenuTextFit& fit,
                  char16_t* out, std::size_t outCapacity) {
