@@ -72,7 +72,7 @@ target_compile_options(gtest_main PRIVATE -w)
 
 include(GoogleTest)
 # Every test runs on the default screen; the suites named Screen* run on every device screen,
-# each in the prefix of that screen. The ScreenRealInput suite moves the one X pointer and types
+# each in the prefix of that screen. The ScreenRealInput suites move the one X pointer and type
 # on the one X keyboard of the test display: its tests run alone, as the X keyboard focus and the
 # pointer are the whole display's (keys typed while another test's dialog takes the focus would
 # go into that dialog), and they hold a lock of their own besides.
@@ -81,19 +81,19 @@ set(MOONLEAF_SCREENS "240x320@96;320x240@96;480x640@192;640x480@192")
 if(MOONLEAF_WINE_ARCH STREQUAL win32)
     set(MOONLEAF_REAL_INPUT_LOCKS "")
     gtest_discover_tests(moonleaf_wine_tests
-        TEST_PREFIX "${MOONLEAF_DEFAULT_SCREEN}/" TEST_FILTER "*-ScreenRealInput.*"
+        TEST_PREFIX "${MOONLEAF_DEFAULT_SCREEN}/" TEST_FILTER "*-ScreenRealInput*"
         PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${MOONLEAF_DEFAULT_SCREEN}" RESOURCE_LOCK "${MOONLEAF_DEFAULT_SCREEN}"
         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
     foreach(screen ${MOONLEAF_SCREENS})
         if(NOT screen STREQUAL MOONLEAF_DEFAULT_SCREEN)
             gtest_discover_tests(moonleaf_wine_tests
-                TEST_PREFIX "${screen}/" TEST_FILTER "Screen*-ScreenRealInput.*"
+                TEST_PREFIX "${screen}/" TEST_FILTER "Screen*-ScreenRealInput*"
                 PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${screen}" RESOURCE_LOCK "${screen}"
                 DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
         endif()
         string(MAKE_C_IDENTIFIER "${screen}" screen_id)
         gtest_discover_tests(moonleaf_wine_tests
-            TEST_PREFIX "${screen}/" TEST_FILTER "ScreenRealInput.*" TEST_LIST real_input_${screen_id}
+            TEST_PREFIX "${screen}/" TEST_FILTER "ScreenRealInput*" TEST_LIST real_input_${screen_id}
             PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${screen}"
             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
         # Two locks, which the discovery's property list cannot carry: set once the tests are known.

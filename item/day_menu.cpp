@@ -85,6 +85,22 @@ constexpr bool everyCommandReachable() {
 }
 static_assert(everyCommandReachable());
 
+constexpr char16_t kEllipsis = u'\u2026';
+
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+// The first `length` characters of name with "…" after them, in out (which holds them).
+int widthCutAt(const char16_t* name, std::size_t length, const MenuTextFit& fit, char16_t* out) {
+    for (std::size_t i = 0; i < length; ++i) {
+        out[i] = name[i];
+    }
+    out[length] = kEllipsis;
+    out[length + 1] = u'\0';
+    return fit.measure(out, length + 1, fit.context);
+}
+
 } // namespace
 
 const char16_t* dayMenuCaption(const DayMenuPlan& plan, const DayMenuLine& line) {
@@ -115,16 +131,64 @@ bool menuCaptionOfText(const char16_t* text, std::size_t textCapacity, char16_t*
     return true;
 }
 
+void fitMenuName(const char16_t* name, std::size_t nameCapacity, const MenuTextFit& fit,
+                 char16_t* out, std::size_t outCapacity) {
+    std::size_t length = 0;
+    while (length < nameCapacity && name[length] != u'\0') {
+        ++length;
+    }
+    if (outCapacity < length + 2) {
+        if (outCapacity > 0) {
+            out[0] = u'\0';
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        out[i] = name[i];
+    }
+    out[length] = u'\0';
+    if (fit.measure == nullptr || length == 0 ||
+        fit.measure(name, length, fit.context) <= fit.budget) {
+        return;
+    }
+    // The longest start that fits with the "…": widths grow with the characters, so the search
+    // halves the lengths left, from none (which always stands) to one short of the whole.
+    std::size_t fits = 0;
+    std::size_t tooLong = length;
+    while (tooLong - fits > 1) {
+        const std::size_t middle = fits + (tooLong - fits) / 2;
+        if (widthCutAt(name, middle, fit, out) <= fit.budget) {
+            fits = middle;
+        } else {
+            tooLong = middle;
+        }
+    }
+    if (fits > 0 && isHighSurrogate(name[fits - 1])) {
+        --fits;
+    }
+    while (fits > 0 && name[fits - 1] == u' ') {
+        --fits;
+    }
+    for (std::size_t i = 0; i < fits; ++i) {
+        out[i] = name[i];
+    }
+    out[fits] = kEllipsis;
+    out[fits + 1] = u'\0';
+}
+
 void planDayMenu(DayMenuPlan& plan, const Settings& settings, const DayMarkStore& marks, bool onDay,
-                 int day, InterfaceLanguage language) {
+                 int day, InterfaceLanguage language, const MenuTextFit& fit) {
     plan.count = 0;
     bool listed = false;
     for (const DayMenuItem& row : kDayMenu) {
         DayMenuLine line{row.kind, row.command, row.category, false, textIn(row.caption, language)};
         if (row.category != 0) {
             char16_t* caption = plan.categoryCaptions[row.category - 1];
-            if (!menuCaptionOfText(settings.categories[row.category - 1].name,
-                                   kCategoryNameCapacity, caption, kDayMenuNameCapacity) ||
+            char16_t shownName[kCategoryNameCapacity + 2];
+            fitMenuName(settings.categories[row.category - 1].name, kCategoryNameCapacity, fit,
+                        shownName, std::size(shownName));
+            if (!menuCaptionOfText(shownName, std::size(shownName), caption,
+                                   kDayMenuNameCapacity) ||
                 caption[0] == u'\0') {
                 // The table's stand-in is a menu caption already.
                 formatText(caption, kDayMenuNameCapacity, u"%s", {line.caption}, {});
@@ -152,7 +216,8 @@ void planDayMenu(DayMenuPlan& plan, const Settings& settings, const DayMarkStore
     }
 }
 
-void holdOnItem(ItemState& item, Settings& settings, int x, int y, DayMenuPlan& plan) {
+void holdOnItem(ItemState& item, Settings& settings, int x, int y, DayMenuPlan& plan,
+                const MenuTextFit& fit) {
     const TapDecision decision = decideTap(item, settings, x, y);
     const bool onDay = decision.target == TapTarget::DayNumber;
     loadCategoryNames(settings);
@@ -161,5 +226,5 @@ void holdOnItem(ItemState& item, Settings& settings, int x, int y, DayMenuPlan& 
         loadMonthMarks(item.marks, decision.day.year, decision.day.month);
     }
     planDayMenu(plan, settings, item.marks, onDay, decision.day.day,
-                interfaceLanguageOf(settings.uilang));
+                interfaceLanguageOf(settings.uilang), fit);
 }

@@ -89,14 +89,33 @@ const char16_t* dayMenuCaption(const DayMenuPlan& plan, const DayMenuLine& line)
 bool menuCaptionOfText(const char16_t* text, std::size_t textCapacity, char16_t* caption,
                        std::size_t captionCapacity);
 
+// How the names fit the menu: measure gives the width in pixels of the first `length`
+// characters of a text as the menu shows it, and budget is the widest a name may be so that the
+// menu, with its check marks and submenu arrows, stays within the screen. Without measure every
+// name is shown whole.
+struct MenuTextFit {
+    int (*measure)(const char16_t* text, std::size_t length, void* context) = nullptr;
+    void* context = nullptr;
+    int budget = 0;
+};
+
+// A name as the menu shows it, in out: whole when it fits the budget, otherwise its longest start
+// that fits with "…" after it (no pair of surrogates split, no spaces before the "…"); only "…"
+// when not even one character does. The name ends at its first null or at nameCapacity; out
+// holds at least nameCapacity + 1 characters, or out is left empty.
+void fitMenuName(const char16_t* name, std::size_t nameCapacity, const MenuTextFit& fit,
+                 char16_t* out, std::size_t outCapacity);
+
 // The day menu for the categories as they stand, captioned in the language. With onDay, the
 // categories whose showinmenu is on come first, in their order, each checked when `day` (1-31)
 // carries it in the masks of its month (loaded before), then a separator; without, neither. Then
-// the category submenu and the four entries.
+// the category submenu and the four entries. Each name is fitted to the menu by fit.
 void planDayMenu(DayMenuPlan& plan, const Settings& settings, const DayMarkStore& marks, bool onDay,
-                 int day, InterfaceLanguage language);
+                 int day, InterfaceLanguage language, const MenuTextFit& fit = {});
 
 // A hold at client point (x, y), tested as a tap: on a drawn day number it selects that day and
 // loads its month's marks. The category names are read afresh (labelsmith may have renamed
-// them) and the plan made for the hold, in the language of uilang as it stands.
-void holdOnItem(ItemState& item, Settings& settings, int x, int y, DayMenuPlan& plan);
+// them) and the plan made for the hold, in the language of uilang as it stands, each name fitted
+// to the menu by fit.
+void holdOnItem(ItemState& item, Settings& settings, int x, int y, DayMenuPlan& plan,
+                const MenuTextFit& fit = {});

@@ -1,4 +1,6 @@
-// The item window's taps, its two menus and its commands.
+// The item window's taps, its two menus and its commands. Both menus choose an entry only by a
+// tap of its own on it (a press and its lift there): a lift that opened a submenu, or that lands
+// on a submenu that opened under the stylus since its press, chooses nothing.
 #pragma once
 
 #include <windows.h>
@@ -13,5 +15,6 @@ void handleItemCommand(HWND window, WPARAM wParam);
 void showTapMenu(HWND window, int x, int y);
 
 // A hold at the client point: builds a new day menu in place of the previous one (selecting the
-// held day, when it is one) and tracks it there.
-void showDayMenu(HWND window, int x, int y);
+// held day, when it is one), each category name fitted to the screen, and tracks it there. True
+// when the hold's own lift came to the menu while it was open, or can no longer come.
+bool showDayMenu(HWND window, int x, int y);

@@ -20,45 +20,6 @@ int pointY(LPARAM lParam) {
     return HIWORD(lParam);
 }
 
-#ifndef UNDER_CE
-// While the day menu of a hold is open, the stylus that opened it is still down: the menu must
-// not take that press's drift for a pointing or its lift for a choice, whatever entry lies under
-// the stylus. The menu loop passes each message through this filter first; until the hold's own
-// lift has come, the filter keeps the moves of the held stylus and its lift from the menu. A
-// move without the button down or a new press tells that the lift went elsewhere.
-struct HeldLiftFilter {
-    HHOOK hook = nullptr;
-    bool liftPassed = false; // the hold's lift came, or can no longer come
-};
-HeldLiftFilter g_heldLift;
-
-LRESULT CALLBACK filterHeldLift(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == MSGF_MENU && !g_heldLift.liftPassed) {
-        const MSG* message = reinterpret_cast<const MSG*>(lParam);
-        switch (message->message) {
-        case WM_LBUTTONUP:
-            g_heldLift.liftPassed = true;
-            return TRUE;
-        case WM_MOUSEMOVE:
-            if ((message->wParam & MK_LBUTTON) != 0) {
-                return TRUE;
-            }
-            g_heldLift.liftPassed = true;
-            break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            g_heldLift.liftPassed = true;
-            break;
-        default:
-            break;
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-#endif
-
 // The press has become a hold: the stylus is the menu's now, and its lift no tap. Once the menu
 // has closed, however it closed, the hold is over, unless the stylus is still down: then its
 // lift is still to come, and the item takes the stylus back so that the lift reaches it wherever
@@ -71,19 +32,8 @@ void openHeldMenu(HWND window) {
     if (GetCapture() == window) {
         ReleaseCapture();
     }
-    bool liftPassed = false;
-#ifndef UNDER_CE
-    g_heldLift = {SetWindowsHookExW(WH_MSGFILTER, filterHeldLift, nullptr, GetCurrentThreadId()),
-                  false};
-#endif
-    showDayMenu(window, g_item.press.x, g_item.press.y);
-#ifndef UNDER_CE
-    if (g_heldLift.hook != nullptr) {
-        UnhookWindowsHookEx(g_heldLift.hook);
-    }
-    liftPassed = g_heldLift.liftPassed;
-    g_heldLift = {};
-#endif
+    // The menu does not take the hold's drift for a pointing nor its lift for a choice.
+    const bool liftPassed = showDayMenu(window, g_item.press.x, g_item.press.y);
     const bool liftToCome = !liftPassed && GetKeyState(VK_LBUTTON) < 0;
     dayMenuClosed(g_item.press, liftToCome);
     if (liftToCome) {

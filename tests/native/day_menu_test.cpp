@@ -196,6 +196,95 @@ TEST(DayMenu, CaptionsOfTextsAreBoundedByTheirBuffers) {
     EXPECT_FALSE(menuCaptionOfText(u"x", 2, caption, 0));
 }
 
+// A measure of menu text for the tests: 6 pixels a character, 12 for one of the wide (CJK)
+// characters, 8 for the "…"; surrogates 6 each. Counts its calls.
+struct FakeMenuFont {
+    int calls = 0;
+};
+
+int fakeWidth(const char16_t* text, std::size_t length, void* context) {
+    ++static_cast<FakeMenuFont*>(context)->calls;
+    int width = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        width += text[i] == u'\u2026' ? 8 : text[i] >= 0x3000 && text[i] < 0xD800 ? 12 : 6;
+    }
+    return width;
+}
+
+struct FitCase {
+    const char* what;
+    const char16_t* name;
+    int budget;
+    const char16_t* shown;
+};
+
+TEST(DayMenu, NamesTooWideForTheScreenAreCutWithAnEllipsis) {
+    const std::u16string longest(kCategoryNameCapacity - 1, u'x');
+    const std::u16string longestShown = std::u16string(20, u'x') + u"\u2026";
+    const FitCase cases[] = {
+        {"a name that fits exactly stays whole", u"Birthdays", 54, u"Birthdays"},
+        {"one pixel short: cut", u"Birthdays", 53, u"Birthda\u2026"},
+        {"Japanese characters are wider", u"誕生日のお祝い", 50, u"誕生日\u2026"},
+        {"no space before the ellipsis", u"Work and play", 40, u"Work\u2026"},
+        {"no surrogate pair split", u"ab\U0001F382cd", 28, u"ab\u2026"},
+        {"the pair kept whole where it fits", u"ab\U0001F382cd", 32, u"ab\U0001F382\u2026"},
+        {"not even one character: the ellipsis alone", u"Birthdays", 9, u"\u2026"},
+        {"an empty name stays empty", u"", 0, u""},
+        {"255 characters", longest.c_str(), 128, longestShown.c_str()},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMenuFont font;
+        const MenuTextFit fit = {fakeWidth, &font, c.budget};
+        char16_t out[kCategoryNameCapacity + 2];
+        fitMenuName(c.name, kCategoryNameCapacity, fit, out, std::size(out));
+        EXPECT_EQ(std::u16string(out), c.shown);
+        // Halving the lengths: a handful of measures, not one for each character.
+        EXPECT_LE(font.calls, 10);
+    }
+}
+
+TEST(DayMenu, FittingNeverWritesPastItsBuffers) {
+    FakeMenuFont font;
+    const MenuTextFit fit = {fakeWidth, &font, 20};
+    // A name without a null within its capacity ends there; an output too small for it and the
+    // ellipsis is left empty, one of size 0 untouched.
+    const char16_t unterminated[4] = {u'a', u'b', u'c', u'd'};
+    char16_t out[8];
+    std::fill(std::begin(out), std::end(out), u'#');
+    fitMenuName(unterminated, 4, fit, out, 6);
+    EXPECT_EQ(std::u16string(out), u"ab\u2026");
+    EXPECT_EQ(out[5], u'#');
+    fitMenuName(unterminated, 4, fit, out, 5);
+    EXPECT_EQ(out[0], u'\0');
+    out[0] = u'#';
+    fitMenuName(unterminated, 4, fit, out, 0);
+    EXPECT_EQ(out[0], u'#');
+}
+
+// The menu's lines of the categories show the fitted names, ampersands still doubled; without a
+// measure every name is whole.
+TEST(DayMenu, ThePlanShowsEachNameFittedToTheMenu) {
+    Settings settings;
+    settings.categories[0].showinmenuOn = true;
+    setName(settings, 1, u"Tom & Jerry's birthday");
+    setName(settings, 3, u"Dentist");
+    FakeMenuFont font;
+    const MenuTextFit fit = {fakeWidth, &font, 60};
+    DayMarkStore marks;
+    DayMenuPlan plan;
+    planDayMenu(plan, settings, marks, true, 1, InterfaceLanguage::English, fit);
+    std::vector<std::u16string> lines = shown(plan);
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], u"[ ] Tom && Je\u2026 40070");
+    EXPECT_EQ(lines[3], u"  Tom && Je\u2026 40077");
+    EXPECT_EQ(lines[5], u"  Dentist 40081");
+    EXPECT_EQ(lines[4], u"  Category 2 40079");
+    planDayMenu(plan, settings, marks, true, 1, InterfaceLanguage::English);
+    lines = shown(plan);
+    EXPECT_EQ(lines[0], u"[ ] Tom && Jerry's birthday 40070");
+}
+
 // Every command that the item window accepts is on one of the two menus, each once.
 TEST(DayMenu, TheTwoMenusOfferEveryCommand) {
     std::vector<uint16_t> offered;
