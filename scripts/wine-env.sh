@@ -118,4 +118,20 @@ wine_desktop_window() {
     echo "$win"
 }
 
+# The device screens a person can choose (make run, scripts/host.sh): refuses any other size or
+# dots per inch, naming the supported ones, before anything is made for it. WHO names the script.
+# usage: wine_check_screen WHO SIZE DPI   (for example run 240x320 96)
+wine_check_screen() {
+    case "$2" in 240x320 | 320x240 | 480x640 | 640x480) ;; *)
+        echo "$1: SCREEN must be 240x320, 320x240, 480x640 or 640x480 (not '$2')" >&2
+        return 2
+        ;;
+    esac
+    case "$3" in 96 | 192) ;; *)
+        echo "$1: DPI must be 96 or 192 (not '$3')" >&2
+        return 2
+        ;;
+    esac
+}
+
 wine_select_arch "${MOONLEAF_WINE_ARCH:-win32}"
