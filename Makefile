@@ -14,6 +14,9 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
 # A square screen, where the options dialogs take their landscape templates.
 WINE_SQUARE := 240x240@96
+# The screen of every Wine test that is not named for a screen (MOONLEAF_DEFAULT_SCREEN of the
+# Windows build), the soak's among them.
+WINE_DEFAULT := 480x640@192
 # The one screen of the 64-bit smoke set.
 WINE_SMOKE := 480x640@192
 FUZZ := $(BUILD)/fuzz
@@ -76,7 +79,8 @@ test: test-native test-fuzz test-wine
 
 # The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs,
 # with the handle, memory and GDI figures it checks printed (its "soak:" lines).
-soak: win prefixes
+soak: win
+	@MOONLEAF_WINE_ARCH=win32 scripts/wine-prefix.sh $(WINE_DEFAULT)
 	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.' --timeout 900 -V
 
 # The benchmarks and their goals in one table (no test: figures are reported, never judged):
