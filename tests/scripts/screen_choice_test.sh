@@ -28,6 +28,8 @@ cases=(
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r script arguments expected text prefix <<<"$entry"
+    existed=0
+    if [ "$existed" = 0 ] && [ -n "$prefix" ] && [ -e "$top/build/wine/$prefix" ]; then existed=1; fi
     # shellcheck disable=SC2086 # the arguments are words
     case "$script" in
     host) output="$(MOONLEAF_BUILD="$missing" "$top/scripts/host.sh" $arguments 2>&1)" ;;
@@ -37,7 +39,7 @@ for entry in "${cases[@]}"; do
     what="$script.sh $arguments"
     [ "$status" = "$expected" ] || fail "$what: exit $status, expected $expected ($output)"
     grep -qF -- "$text" <<<"$output" || fail "$what: no '$text' in: $output"
-    if [ -n "$prefix" ] && [ -e "$top/build/wine/$prefix" ]; then
+    if [ "$existed" = 0 ] && [ -n "$prefix" ] && [ -e "$top/build/wine/$prefix" ]; then
         fail "$what: a prefix was made for the screen ($top/build/wine/$prefix)"
     fi
 done
