@@ -25,7 +25,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz
 
 .PHONY: all deps native win win64 fuzzers prefixes test test-native test-wine test-fuzz fuzz soak \
-	bench run shots holiday-files format check-format clean
+	bench run shots test-shots holiday-files format check-format clean
 
 all: native win win64
 
@@ -95,6 +95,11 @@ run: win
 
 shots: win
 	@scripts/shots.sh $(WIN)
+
+# make shots made to fail in its last step, with every other picture different from docs/: the
+# step is named and docs/ stays as it is.
+test-shots: win
+	@tests/scripts/shots_failure_test.sh $(WIN)
 
 # The shipped holiday files, remade from the current-law tables for every year they know: Japan
 # 2000-2099, the United States 2000-2100. A file is replaced only when the tool succeeds. Beside
