@@ -17,10 +17,10 @@ before="$(fingerprint)"
 output="$(MOONLEAF_SHOT_CLOCK=2027-03-10T09:00 MOONLEAF_HOLIDAY_ARROW=left \
     "$top/scripts/shots.sh" "$build" 2>&1)"
 status=$?
+[ "$(fingerprint)" = "$before" ] || fail "docs/ changed: $(cd "$top" && git status --short docs | wc -l) files"
 [ "$status" = 1 ] || fail "exit $status, expected 1: $output"
 grep -qF "step 'holidays' failed" <<<"$output" || fail "the failed step is not named: $output"
 grep -qF "docs/ was left as it was" <<<"$output" || fail "no word of docs/: $output"
-[ "$(fingerprint)" = "$before" ] || fail "docs/ changed"
 made="$(find "$top/build/pictures/dialogs" -name '*.png' | wc -l)"
 [ "$made" -gt 0 ] || fail "the other lanes made no pictures"
 cmp -s "$top/build/pictures/marked-day.png" "$top/docs/marked-day.png" &&
