@@ -14,6 +14,9 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
 # A square screen, where the options dialogs take their landscape templates.
 WINE_SQUARE := 240x240@96
+# The screen of every Wine test that is not named for a screen (MOONLEAF_DEFAULT_SCREEN of the
+# Windows build), the soak's among them.
+WINE_DEFAULT := 480x640@192
 # The one screen of the 64-bit smoke set.
 WINE_SMOKE := 480x640@192
 FUZZ := $(BUILD)/fuzz
@@ -22,7 +25,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz import_ics_fuzz
 
 .PHONY: all deps native win win64 fuzzers prefixes test test-native test-wine test-fuzz fuzz soak \
-	bench run shots holiday-files settings-reference tool format check-format clean
+	bench run shots test-shots holiday-files settings-reference tool format check-format clean
 
 all: native win win64
 
@@ -76,7 +79,8 @@ test: test-native test-fuzz test-wine
 
 # The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs,
 # with the handle, memory and GDI figures it checks printed (its "soak:" lines).
-soak: win prefixes
+soak: win
+	@MOONLEAF_WINE_ARCH=win32 scripts/wine-prefix.sh $(WINE_DEFAULT)
 	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.' --timeout 900 -V
 
 # The benchmarks and their goals in one table (no test: figures are reported, never judged):
@@ -91,6 +95,11 @@ run: win
 
 shots: win
 	@scripts/shots.sh $(WIN)
+
+# make shots made to fail in its last step, with every other picture different from docs/: the
+# step is named and docs/ stays as it is.
+test-shots: win
+	@tests/scripts/shots_failure_test.sh $(WIN)
 
 # The shipped holiday files, remade from the current-law tables for every year they know: Japan
 # 2000-2099, the United States 2000-2100. A file is replaced only when the tool succeeds. Beside

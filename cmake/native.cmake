@@ -23,3 +23,6 @@ set(MOONLEAF_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp/)
 file(MAKE_DIRECTORY ${MOONLEAF_TEST_TMPDIR})
 gtest_discover_tests(moonleaf_native_tests DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TEST_TMPDIR=${MOONLEAF_TEST_TMPDIR}")
+
+# The scripts' own checks of what a person types, run as a person runs them.
+add_test(NAME Scripts.ScreenChoice COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/screen_choice_test.sh)

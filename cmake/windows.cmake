@@ -6,8 +6,11 @@ find_program(MAGICK_CONVERT NAMES convert PATHS /usr/bin NO_DEFAULT_PATH REQUIRE
 # reads it from the build directory); ctest runs every program through the same script.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(MOONLEAF_WINE_ARCH win32)
+    # The library's exports: at 32 bits the stdcall entry's symbol is named with its decoration.
+    set(MOONLEAF_DEF resources/moonleaf-i686.def)
 else()
     set(MOONLEAF_WINE_ARCH win64)
+    set(MOONLEAF_DEF resources/moonleaf.def)
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/wine-arch "${MOONLEAF_WINE_ARCH}\n")
 set(CMAKE_CROSSCOMPILING_EMULATOR
@@ -46,7 +49,7 @@ set_source_files_properties(resources/moonleaf.rc PROPERTIES
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
-add_library(moonleaf SHARED item/dllmain_win32.cpp resources/moonleaf.rc resources/moonleaf.def)
+add_library(moonleaf SHARED item/dllmain_win32.cpp resources/moonleaf.rc ${MOONLEAF_DEF})
 set_target_properties(moonleaf PROPERTIES PREFIX "" OUTPUT_NAME moonleaf)
 target_link_libraries(moonleaf PRIVATE moonleaf_shell)
 add_dependencies(moonleaf moonleaf_icons)

@@ -11,6 +11,14 @@
 //   --quit-after MS    close the host after MS milliseconds
 //   --command ID       once the shell is ready, send each item the menu command ID (an options
 //                      dialog opens as if chosen from the item's menu)
+//   --clock YYYY-MM-DDTHH:MM
+//                      a clock that stands still at that local time: the top bar shows it and
+//                      each item reads it as the time of day, so that pictures of the screen are
+//                      the same whenever they are made
+//
+// The report's line "painted" says that the screen has been drawn once the shell was ready (with
+// --command, once the window the command opened has been drawn too): a picture taken after it
+// shows the whole screen.
 //   -h, --help         print the options and exit
 //
 // The options and any error in them are printed where the host was started from (a message box
@@ -24,6 +32,7 @@
 #include <cstdarg>
 #include <iterator>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -37,17 +46,21 @@ constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kReadyTimer = 2;
 constexpr UINT_PTR kQuitTimer = 3;
 constexpr UINT_PTR kClockTimer = 4;
+constexpr UINT_PTR kPaintedTimer = 5;
+constexpr UINT kPaintedCheckMs = 100;
 
 // The options, one to a line, so that a message box of them fits a small screen.
 constexpr char kUsage[] = "usage: todayhost [--poll MS] [--ready-delay MS]\n"
                           "                 [--text dark|light] [--report FILE]\n"
                           "                 [--quit-after MS] [--command ID]\n"
+                          "                 [--clock YYYY-MM-DDTHH:MM]\n"
                           "  --poll MS          refresh query every MS ms (2000)\n"
                           "  --ready-delay MS   shell ready after MS ms (500)\n"
                           "  --text dark|light  the theme's text colour (dark)\n"
                           "  --report FILE      append each event to FILE\n"
                           "  --quit-after MS    close after MS ms\n"
                           "  --command ID       send each item command ID once ready\n"
+                          "  --clock TIME       a clock standing at local TIME\n"
                           "  -h, --help         print this and exit\n";
 
 struct HostedItem {
@@ -75,6 +88,9 @@ struct Host {
     UINT quitAfterMs = 0;
     UINT command = 0;
     std::wstring reportPath;
+    bool fixedClock = false;
+    SYSTEMTIME clock{}; // the time of a fixed clock, its day of the week included
+    bool paintedReported = false;
     HANDLE shellReady = nullptr;
     std::vector<HostedItem> items;
 };
@@ -129,6 +145,76 @@ bool readText(HKEY key, const wchar_t* name, wchar_t* buffer, DWORD capacity) {
     }
     buffer[size / sizeof(wchar_t)] = L'\0';
     return true;
+}
+
+// The local time: the fixed clock's when there is one.
+void WINAPI hostLocalTime(SYSTEMTIME* now) {
+    if (now == nullptr) {
+        return;
+    }
+    if (g_host.fixedClock) {
+        *now = g_host.clock;
+    } else {
+        GetLocalTime(now);
+    }
+}
+
+// A library's import slot of a function of kernel32, or nullptr when it imports none such.
+void** importSlot(HMODULE library, const char* function) {
+    auto* base = reinterpret_cast<BYTE*>(library);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) {
+        return nullptr;
+    }
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) {
+        return nullptr;
+    }
+    for (auto* module =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         module->Name != 0; ++module) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + module->Name), "kernel32.dll") != 0 ||
+            module->OriginalFirstThunk == 0) {
+            continue;
+        }
+        auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
+        const auto* name =
+            reinterpret_cast<const IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
+        for (; name->u1.AddressOfData != 0; ++name, ++slot) {
+            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) {
+                continue;
+            }
+            const auto* byName =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) {
+                return reinterpret_cast<void**>(&slot->u1.Function);
+            }
+        }
+    }
+    return nullptr;
+}
+
+// With a fixed clock, an item's import of GetLocalTime (how it learns today's date) is pointed at
+// the host's clock before the item starts. The report names the date that the item's own import
+// then answers, or that the item could not be given the clock.
+void giveItemTheClock(HMODULE library, const std::string& name) {
+    if (!g_host.fixedClock) {
+        return;
+    }
+    void** slot = importSlot(library, "GetLocalTime");
+    DWORD access = 0;
+    if (slot == nullptr || !VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &access)) {
+        report("clock-fixed %s failed", name.c_str());
+        return;
+    }
+    *slot = reinterpret_cast<void*>(&hostLocalTime);
+    VirtualProtect(slot, sizeof *slot, access, &access);
+    SYSTEMTIME seen{};
+    reinterpret_cast<decltype(&GetLocalTime)> (*slot)(&seen);
+    report("clock-fixed %s %04u-%02u-%02u %u", name.c_str(), seen.wYear, seen.wMonth, seen.wDay,
+           seen.wDayOfWeek);
 }
 
 // Custom items (Type 4) that are enabled, in their Order.
@@ -188,6 +274,7 @@ void loadItems() {
             report("load %s no-entry", name.c_str());
             continue;
         }
+        giveItemTheClock(item.library, name);
         item.listItem.hinstDLL = item.library;
         item.listItem.hwndCustom = initialize(&item.listItem, g_host.window);
         report("load %s %s", name.c_str(), item.listItem.hwndCustom ? "window" : "no-window");
@@ -282,7 +369,7 @@ void paintTopBar(HDC dc) {
     RECT text = {6, 0, client.right - 6, height};
     DrawTextW(dc, L"スタート", -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     SYSTEMTIME now;
-    GetLocalTime(&now);
+    hostLocalTime(&now);
     wchar_t clock[32];
     swprintf(clock, std::size(clock), L"%u月%u日 %02u:%02u", now.wMonth, now.wDay, now.wHour,
              now.wMinute);
@@ -297,8 +384,12 @@ void paintTopBar(HDC dc) {
     }
 }
 
-// The clock's next turn: the top bar is drawn again just after the minute changes.
+// The clock's next turn: the top bar is drawn again just after the minute changes (a fixed clock
+// never turns).
 void armClock() {
+    if (g_host.fixedClock) {
+        return;
+    }
     SYSTEMTIME now;
     GetLocalTime(&now);
     const UINT intoMinute = now.wSecond * 1000u + now.wMilliseconds;
@@ -311,6 +402,40 @@ void redrawClock() {
     RECT bar = {0, 0, client.right, topBarHeight()};
     InvalidateRect(g_host.window, &bar, TRUE);
     armClock();
+}
+
+// The visible top-level windows of the host's thread: the host's own and any dialog an item opened.
+BOOL CALLBACK collectThreadWindow(HWND window, LPARAM windows) {
+    if (IsWindowVisible(window)) {
+        reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    }
+    return TRUE;
+}
+
+// Once the screen is complete, its windows are drawn at once and the report says so: with
+// --command only when the command has opened a window of its own.
+void reportPainted(HWND window) {
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), collectThreadWindow,
+                      reinterpret_cast<LPARAM>(&windows));
+    const bool opened = std::any_of(windows.begin(), windows.end(),
+                                    [](HWND shown) { return shown != g_host.window; });
+    if (g_host.command != 0 && !opened) {
+        return; // the command's window has not shown yet: asked again at the next check
+    }
+    for (HWND shown : windows) {
+        RedrawWindow(shown, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    GdiFlush();
+    KillTimer(window, kPaintedTimer);
+    if (!g_host.paintedReported) {
+        g_host.paintedReported = true;
+        if (opened) {
+            report("painted %u windows", static_cast<unsigned>(windows.size()));
+        } else {
+            report("painted");
+        }
+    }
 }
 
 LRESULT drawWatermark(const TODAYDRAWWATERMARKINFO* info) {
@@ -364,6 +489,9 @@ LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     }
                 }
             }
+            SetTimer(window, kPaintedTimer, kPaintedCheckMs, nullptr);
+        } else if (wParam == kPaintedTimer) {
+            reportPainted(window);
         } else if (wParam == kClockTimer) {
             redrawClock();
         } else if (wParam == kQuitTimer) {
@@ -377,6 +505,44 @@ LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+// YYYY-MM-DDTHH:MM, a real day and time of day; the day of the week is worked out from it.
+bool parseClock(const wchar_t* text, SYSTEMTIME& clock) {
+    constexpr wchar_t kShape[] = L"dddd-dd-ddTdd:dd";
+    if (std::wcslen(text) != std::size(kShape) - 1) {
+        return false;
+    }
+    for (size_t i = 0; kShape[i] != L'\0'; ++i) {
+        const bool digit = text[i] >= L'0' && text[i] <= L'9';
+        if (kShape[i] == L'd' ? !digit : text[i] != kShape[i]) {
+            return false;
+        }
+    }
+    auto number = [text](size_t at, size_t digits) {
+        WORD value = 0;
+        for (size_t i = at; i < at + digits; ++i) {
+            value = static_cast<WORD>(value * 10 + (text[i] - L'0'));
+        }
+        return value;
+    };
+    SYSTEMTIME parsed{};
+    parsed.wYear = number(0, 4);
+    parsed.wMonth = number(5, 2);
+    parsed.wDay = number(8, 2);
+    parsed.wHour = number(11, 2);
+    parsed.wMinute = number(14, 2);
+    // The system's own calendar refuses a day the month does not have and a time past 23:59.
+    FILETIME asFileTime;
+    SYSTEMTIME read{};
+    if (parsed.wYear < 1601 || !SystemTimeToFileTime(&parsed, &asFileTime) ||
+        !FileTimeToSystemTime(&asFileTime, &read) || read.wYear != parsed.wYear ||
+        read.wMonth != parsed.wMonth || read.wDay != parsed.wDay || read.wHour != parsed.wHour ||
+        read.wMinute != parsed.wMinute) {
+        return false;
+    }
+    clock = read;
+    return true;
 }
 
 bool parseNumber(const wchar_t* text, UINT& value) {
@@ -400,7 +566,7 @@ Options parseOptions(int argc, wchar_t** argv, std::string& problem) {
         }
         const bool known = option == L"--poll" || option == L"--ready-delay" ||
                            option == L"--quit-after" || option == L"--command" ||
-                           option == L"--text" || option == L"--report";
+                           option == L"--text" || option == L"--report" || option == L"--clock";
         if (!known) {
             problem = "unknown option '" + narrow(option) + "'";
             return Options::Bad;
@@ -422,6 +588,9 @@ Options parseOptions(int argc, wchar_t** argv, std::string& problem) {
         } else if (option == L"--text") {
             good = std::wcscmp(value, L"dark") == 0 || std::wcscmp(value, L"light") == 0;
             g_host.theme = std::wcscmp(value, L"light") == 0 ? kLightText : kDarkText;
+        } else if (option == L"--clock") {
+            good = parseClock(value, g_host.clock);
+            g_host.fixedClock = good;
         } else {
             g_host.reportPath = value;
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes a picture of labelsmith on one device screen, started from the item's folder as the item
-# starts it, with the category names the prefix holds. A step that fails says why.
+# starts it, with the category names the prefix holds, once its screen has shown and is still.
+# A step that fails says why.
 # usage: labelsmith-shot.sh BUILD_DIR SCREEN_CONFIG OUTPUT.png [COMMAND_LINE]
 # (for example build/win 240x320@96 docs/labelsmith-240x320.png 57; no command line shows the
 # error screen)
@@ -8,25 +9,26 @@ set -euo pipefail
 # shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 build="$1" config="$2" out="$3" line="${4:-}"
-wine_use_build "$build"
-"$wine_top/scripts/wine-prefix.sh" "$config"
-"$wine_top/scripts/install-item.sh" "$build" "$config"
-export MOONLEAF_SCREEN="$config"
-run="$wine_top/scripts/wine-run.sh"
-wine_stop "$config"
-trap 'wine_stop "$config"' EXIT
+who="labelsmith-shot $config $line"
+wine_prepare_screen "$build" "$config"
 program='C:\Program Files\Moonleaf\labelsmith.exe'
+# labelsmith has drawn its screen: the desktop, one colour when empty, shows more than two.
+drawn() {
+    wine_shot_still && [ "$(identify -format %k "$WINE_SHOT_WORK/still.png")" -gt 2 ]
+}
 shoot() {
     # shellcheck disable=SC2086 # the command line is one word or none
-    "$run" "$program" $line 2>/dev/null &
-    local program_pid=$!
-    sleep 4
-    local win
-    win="$(wine_desktop_window 30)"
-    if [ -n "$win" ]; then import -window "$win" "$out"; else import -window root "$out"; fi
+    "$wine_top/scripts/wine-run.sh" "$program" $line >"$WINE_SHOT_WORK/program.log" 2>&1 &
+    WINE_SHOT_PROGRAM=$!
+    if ! { wine_wait_for "$who" 60 "Wine desktop" wine_shot_desktop &&
+        wine_wait_for "$who" 60 "drawn and still screen" drawn; }; then
+        sed 's/^/    /' "$WINE_SHOT_WORK/program.log" >&2
+        return 1
+    fi
+    cp "$WINE_SHOT_WORK/still.png" "$out"
     wine_stop "$config"
-    wait "$program_pid" || true
+    wait "$WINE_SHOT_PROGRAM" || true
 }
 wine_with_display shoot
-[ -s "$out" ] || { echo "labelsmith-shot $config: no picture was written to $out" >&2; exit 1; }
+[ -s "$out" ] || { echo "$who: no picture was written to $out" >&2; exit 1; }
 echo "$out"

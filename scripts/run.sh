@@ -7,8 +7,7 @@ set -euo pipefail
 # shellcheck source=scripts/wine-env.sh
 source "$(dirname "$0")/wine-env.sh"
 build="$1" screen="$2" dpi="$3" text="$4"
-case "$screen" in 240x320|320x240|480x640|640x480) ;; *) echo "run: SCREEN must be 240x320, 320x240, 480x640 or 640x480" >&2; exit 2 ;; esac
-case "$dpi" in 96|192) ;; *) echo "run: DPI must be 96 or 192" >&2; exit 2 ;; esac
+wine_check_screen run "$screen" "$dpi" || exit 2
 case "$text" in dark|light) ;; *) echo "run: TEXT must be dark or light" >&2; exit 2 ;; esac
 wine_use_build "$build"
 config="$screen@$dpi"

@@ -118,4 +118,140 @@ wine_desktop_window() {
     echo "$win"
 }
 
+# ---- Pictures of the screen: one set-up, and waits on what the screen shows ----
+
+# Sets up one screen's prefix for a picture: the build's loader, the prefix (made when missing),
+# the item installed, MOONLEAF_SCREEN and WINE_SHOT_WORK (a folder for the run's reports and
+# grabs) exported, then each SETUP command run in the prefix (for example a function of the
+# caller's that stores options with reg). Last the prefix's Wine server is stopped, because a
+# server that a step started without the display would keep every later window from showing, and
+# a trap stops it again and removes the work folder however the script ends.
+# usage: wine_prepare_screen BUILD CONFIG [SETUP...]
+wine_prepare_screen() {
+    local build="$1" config="$2" setup
+    shift 2
+    wine_use_build "$build" || return
+    "$wine_top/scripts/wine-prefix.sh" "$config" || return
+    "$wine_top/scripts/install-item.sh" "$build" "$config" || return
+    export MOONLEAF_SCREEN="$config"
+    WINE_SHOT_WORK="$(mktemp -d)"
+    export WINE_SHOT_WORK
+    wine_shot_config="$config"
+    trap wine_end_screen EXIT
+    for setup in "$@"; do
+        "$setup" || return
+    done
+    wine_stop "$config"
+}
+
+wine_end_screen() {
+    wine_stop "$wine_shot_config"
+    rm -rf "$WINE_SHOT_WORK"
+}
+
+# A path of the work folder as the Windows programs of the prefix name it.
+wine_shot_path() {
+    local path="$WINE_SHOT_WORK/$1"
+    echo "Z:${path//\//\\}"
+}
+
+# The host's options of a picture: its report in the work folder, and the fixed clock of
+# MOONLEAF_SHOT_CLOCK (YYYY-MM-DDTHH:MM) when one is set, so that the pictures of one build are
+# the same on any day.
+wine_shot_host_options() {
+    printf '%s\n' --report "$(wine_shot_path host.txt)"
+    if [ -n "${MOONLEAF_SHOT_CLOCK:-}" ]; then printf '%s\n' --clock "$MOONLEAF_SHOT_CLOCK"; fi
+}
+
+# Polls a condition every fifth of a second for at most SECONDS; fails, naming WHAT and the step
+# (WHO), when it never holds, or at once when the program of the picture (the process
+# WINE_SHOT_PROGRAM, when set) has ended.
+# usage: wine_wait_for WHO SECONDS WHAT COMMAND...
+wine_wait_for() {
+    local who="$1" seconds="$2" what="$3" i
+    shift 3
+    for ((i = 0; i < seconds * 5; i++)); do
+        if "$@"; then return 0; fi
+        if [ -n "${WINE_SHOT_PROGRAM:-}" ] && ! kill -0 "$WINE_SHOT_PROGRAM" 2>/dev/null; then
+            echo "$who: the program ended before the $what" >&2
+            return 1
+        fi
+        sleep 0.2
+    done
+    echo "$who: no $what within $seconds s" >&2
+    return 1
+}
+
+# Sets WINE_SHOT_WINDOW to the Wine desktop's window once it shows on the current display.
+wine_shot_desktop() {
+    WINE_SHOT_WINDOW="$(xdotool search --name 'Wine desktop' 2>/dev/null | head -n 1 || true)"
+    [ -n "$WINE_SHOT_WINDOW" ]
+}
+
+# The host has drawn the whole screen (the report's "painted"), and, with a fixed clock, its
+# items read the clock's day.
+wine_shot_painted() {
+    local report="$WINE_SHOT_WORK/host.txt"
+    grep -q '^painted' "$report" 2>/dev/null || return 1
+    [ -z "${MOONLEAF_SHOT_CLOCK:-}" ] || grep -q "^clock-fixed [^ ]* ${MOONLEAF_SHOT_CLOCK%T*} " "$report"
+}
+
+# The PNG options of every picture: no time stamps, so that the same screen gives the same file.
+wine_png=(-define "png:exclude-chunks=date,time")
+
+# A picture of the Wine desktop (or of REGION of it, WxH+X+Y) written to OUT.
+# usage: wine_grab OUT [REGION]
+wine_grab() {
+    if [ -n "${2:-}" ]; then
+        import -window "$WINE_SHOT_WINDOW" -crop "$2" +repage "${wine_png[@]}" "$1"
+    else
+        import -window "$WINE_SHOT_WINDOW" "${wine_png[@]}" "$1"
+    fi
+}
+
+# The number of pixels in which two pictures differ.
+wine_differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 | sed 's/[^0-9].*//' || true
+}
+
+# The desktop (or REGION of it) is still: the same in two pictures a fifth of a second apart.
+# The last of them stays as WINE_SHOT_WORK/still.png.
+# usage: wine_shot_still [REGION]
+wine_shot_still() {
+    wine_grab "$WINE_SHOT_WORK/before.png" "${1:-}"
+    sleep 0.2
+    wine_grab "$WINE_SHOT_WORK/still.png" "${1:-}"
+    [ "$(wine_differing "$WINE_SHOT_WORK/before.png" "$WINE_SHOT_WORK/still.png")" = 0 ]
+}
+
+# The desktop (or REGION) is still and differs from the picture BASE in more than PIXELS pixels.
+# usage: wine_shot_changed BASE PIXELS [REGION]
+wine_shot_changed() {
+    wine_shot_still "${3:-}" &&
+        [ "$(wine_differing "$1" "$WINE_SHOT_WORK/still.png")" -gt "$2" ]
+}
+
+# The number of pixels of colour R,G,B in REGION of the desktop.
+# usage: wine_shot_colour_count REGION R,G,B
+wine_shot_colour_count() {
+    wine_grab "$WINE_SHOT_WORK/colour.png" "$1"
+    convert "$WINE_SHOT_WORK/colour.png" txt:- | grep -c "srgb($2)" || true
+}
+
+# The device screens a person can choose (make run, scripts/host.sh): refuses any other size or
+# dots per inch, naming the supported ones, before anything is made for it. WHO names the script.
+# usage: wine_check_screen WHO SIZE DPI   (for example run 240x320 96)
+wine_check_screen() {
+    case "$2" in 240x320 | 320x240 | 480x640 | 640x480) ;; *)
+        echo "$1: SCREEN must be 240x320, 320x240, 480x640 or 640x480 (not '$2')" >&2
+        return 2
+        ;;
+    esac
+    case "$3" in 96 | 192) ;; *)
+        echo "$1: DPI must be 96 or 192 (not '$3')" >&2
+        return 2
+        ;;
+    esac
+}
+
 wine_select_arch "${MOONLEAF_WINE_ARCH:-win32}"

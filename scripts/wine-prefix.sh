@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Wine prefixes of one width (scripts/wine-env.sh; MOONLEAF_WINE_ARCH, win32 when
 # unset), quietly and once: a template booted with wineboot and the Japanese font replacement,
-# then one copy per device screen (WIDTHxHEIGHT@DPI) with a virtual desktop of that size and
-# that many dots per inch. A prefix that is ready for the width is kept; one made for another
+# then one prefix per device screen (WIDTHxHEIGHT@DPI) with a virtual desktop of that size and
+# that many dots per inch, which shares the template's unchanging files. A prefix that is ready for the width is kept; one made for another
 # width, or left half made, is made afresh.
 # usage: wine-prefix.sh CONFIG...
 set -euo pipefail
@@ -28,6 +28,23 @@ make_template() {
     echo "$WINE_ARCH" >"$t/.moonleaf-ready"
 }
 
+# The files of the template that a prefix only ever reads: the programs, libraries, drivers and
+# tables that wineboot installed (nearly all of a prefix's size). A screen's prefix shares them
+# with the template as hard links, so that each file is stored once however many prefixes there
+# are, and a prefix still works when the template is removed. Everything else (the registry, the
+# ini files, the folders a program writes into) is a copy of the prefix's own, so that no prefix
+# ever writes into another's.
+shared_files='.*\.\(dll\|exe\|sys\|drv\|nls\|ocx\|acm\|cpl\|tlb\|ds\|vxd\|com\|msstyles\|ttf\)'
+
+# Makes the prefix P from the template: the unchanging files linked, the others copied.
+share_template() {
+    local t="$1" p="$2" file
+    cp -a --link "$t" "$p"
+    while IFS= read -r -d '' file; do
+        cp -p "$file" "$file.own" && mv -f "$file.own" "$file"
+    done < <(find "$p" -type f ! -iregex "$shared_files" -print0)
+}
+
 make_screen() {
     local config="$1"
     # A configuration may lie in a folder of its own (install/240x320@96 for a throwaway prefix).
@@ -39,7 +56,7 @@ make_screen() {
     wine_stop "$config"
     rm -rf "$p"
     mkdir -p "$(dirname "$p")"
-    cp -a "$WINE_ROOT/template" "$p"
+    share_template "$WINE_ROOT/template" "$p"
     rm -f "$p/.moonleaf-ready"
     wine_enter "$config"
     in_prefix reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f

@@ -154,6 +154,35 @@ TEST_F(TodayHost, LoadsTheItemByOrdinalAndStacksItOnceTheShellIsReady) {
     ASSERT_FALSE(run.clocks.empty()) << "the top bar shows the clock";
 }
 
+// With a fixed clock the top bar shows that time and never turns, the item's own import of the
+// local time answers the clock's day (a Tuesday, 29 February 2028, at 23:59, a minute before the
+// next day and month), and the report says when the screen has been drawn. With a command, the
+// paint is reported once the dialog the command opened has been drawn as well.
+TEST_F(TodayHost, AFixedClockIsWhatTheTopBarShowsAndTheItemReads) {
+    struct Case {
+        const wchar_t* options;
+        const char* painted;
+    } cases[] = {
+        {L"--clock 2028-02-29T23:59 --poll 100 --ready-delay 300 --quit-after 2500", "painted"},
+        {L"--clock 2028-02-29T23:59 --poll 100 --ready-delay 300 --quit-after 2500 --command 40016",
+         "painted 2 windows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.options)));
+        HostRun run = runHost(c.options);
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.clocks, std::vector<std::string>{"clock 23:59"});
+        const size_t fixed = indexOf(run.lines, "clock-fixed Moonleaf 2028-02-29 2");
+        const size_t loaded = indexOf(run.lines, "load Moonleaf window");
+        const size_t ready = indexOf(run.lines, "ready");
+        const size_t painted = indexOf(run.lines, c.painted);
+        EXPECT_LT(fixed, loaded) << "the item had the clock before it started";
+        EXPECT_LT(loaded, run.lines.size());
+        EXPECT_LT(ready, painted);
+        EXPECT_LT(painted, run.lines.size()) << "no '" << c.painted << "' in the report";
+    }
+}
+
 // Started from a terminal, the host prints its options on --help and what is wrong with a bad
 // command line, on the terminal and not in a message box, and ends at once.
 TEST(TodayHostCommandLine, PrintsUsageAndErrorsWhereItWasStarted) {
@@ -172,6 +201,11 @@ TEST(TodayHostCommandLine, PrintsUsageAndErrorsWhereItWasStarted) {
         {L"--quit-after 10s", 2, "", "todayhost: bad value '10s' for option '--quit-after'\n"},
         {L"--command 65536", 2, "", "todayhost: bad value '65536' for option '--command'\n"},
         {L"--ready-delay 10 stray", 2, "", "todayhost: unknown option 'stray'\n"},
+        {L"--clock 2027-02-29T10:00", 2, "", "todayhost: bad value '2027-02-29T10:00' for option"},
+        {L"--clock 2027-01-04T24:00", 2, "", "todayhost: bad value '2027-01-04T24:00' for option"},
+        {L"--clock 2027-1-04T10:00", 2, "", "todayhost: bad value '2027-1-04T10:00' for option"},
+        {L"--clock 2027-01-04 10:00", 2, "", "todayhost: bad value '2027-01-04' for option"},
+        {L"--clock 1600-12-31T10:00", 2, "", "todayhost: bad value '1600-12-31T10:00' for option"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.options)));
