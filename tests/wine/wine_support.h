@@ -40,7 +40,10 @@ RECT dialogUnitsInPixels(HWND dialog, RECT units);
 int runProgram(const std::wstring& commandLine, DWORD timeoutMs);
 
 // A top-level window standing in for the Today host in-process: it answers TODAYM_GETCOLOR with
-// textColour and records each TODAYM_DRAWWATERMARK it receives.
+// textColour and records each TODAYM_DRAWWATERMARK it receives, filling its rectangle with a plain
+// background (kRecordingBackground), so that a paint of the item never shows what an earlier
+// paint left.
+constexpr COLORREF kRecordingBackground = RGB(0xFF, 0xFF, 0xFF);
 struct RecordingHost {
     HWND window = nullptr;
     COLORREF textColour = RGB(0, 0, 0);
