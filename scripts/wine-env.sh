@@ -43,10 +43,16 @@ wine_prefix() {
     echo "$WINE_ROOT/$1"
 }
 
-# The environment of a program in the prefix of one screen.
+# The environment of a program in the prefix of one screen. Where the run gave the prefix an X
+# display of its own (MOONLEAF_DISPLAYS, a list of CONFIG=:N, scripts/wine-ctest.sh), the program
+# uses that display, where the prefix's Wine server and desktop are.
 wine_enter() {
     export WINEPREFIX="$WINE_ROOT/$1" WINEARCH="$WINE_ARCH"
     export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml="
+    local entry
+    for entry in ${MOONLEAF_DISPLAYS:-}; do
+        if [ "${entry%=*}" = "$1" ]; then export DISPLAY="${entry#*=}"; fi
+    done
 }
 
 # A prefix that wine-prefix.sh finished for this width holds the width in its mark.
@@ -78,33 +84,78 @@ wine_warm() {
     )
 }
 
-# Runs a command inside an X server of its own, with DISPLAY set: Xvfb chooses a free display
-# number itself and reports it, so that runs started at the same moment (two checkouts, two
-# engineers) never take the same display. The screen leaves room beside the desktops, which all
-# open at its top left, for the real-input tests to move theirs into. The command's exit status
-# is returned.
-wine_with_display() {
-    local fifo status xvfb display
+# Starts an X server of its own: Xvfb chooses a free display number itself and reports it, so
+# that servers started at the same moment (two checkouts, two engineers, one per prefix) never
+# take the same display. Sets WINE_XVFB_DISPLAY (":N"), WINE_XVFB_PID and WINE_XVFB_WATCH (a
+# watcher that ends the server with this script, however it ends: Ctrl+C included, which
+# background programs do not see). The screen leaves room beside the desktop, which opens at its
+# top left, for the real-input tests to move it into.
+wine_start_xvfb() {
+    local fifo display
     fifo="$(mktemp -u "${TMPDIR:-/tmp}/moonleaf-xvfb.XXXXXX")"
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 2048x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-    xvfb=$!
+    WINE_XVFB_PID=$!
     if ! read -r display <"$fifo" || [ -z "$display" ]; then
         rm -f "$fifo"
-        kill "$xvfb" 2>/dev/null || true
+        kill "$WINE_XVFB_PID" 2>/dev/null || true
         echo "wine: Xvfb did not start" >&2
         return 1
     fi
     rm -f "$fifo"
-    # However this script ends (Ctrl+C included, which background programs do not see), its X
-    # server ends with it.
-    (while kill -0 $$ 2>/dev/null; do sleep 1; done; kill "$xvfb" 2>/dev/null) &
-    local watch=$!
-    status=0
-    DISPLAY=":$display" "$@" || status=$?
-    kill "$watch" "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
+    WINE_XVFB_DISPLAY=":$display"
+    (while kill -0 $$ 2>/dev/null; do sleep 1; done; kill "$WINE_XVFB_PID" 2>/dev/null) &
+    WINE_XVFB_WATCH=$!
+}
+
+# Ends an X server that wine_start_xvfb started: wine_end_xvfb PID WATCH.
+wine_end_xvfb() {
+    kill "$2" "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# Runs a command inside an X server of its own (wine_start_xvfb), with DISPLAY set. The command's
+# exit status is returned.
+wine_with_display() {
+    local status=0
+    wine_start_xvfb || return 1
+    local xvfb="$WINE_XVFB_PID" watch="$WINE_XVFB_WATCH"
+    DISPLAY="$WINE_XVFB_DISPLAY" "$@" || status=$?
+    wine_end_xvfb "$xvfb" "$watch"
     return "$status"
+}
+
+# Sets the clock of every program started from here on (Wine's, the tests' scripts', their date
+# commands) to a date and time that date -d reads, running on from there at the machine's pace:
+# one offset for all of them, so that they agree on when a minute or a day turns. Debian's
+# libfaketime moves the wall clock; the 32-bit Wine reads it through glibc's 64-bit time calls,
+# which libfaketime leaves alone, so a small library of ours (tests/clock/time64_bridge.c, built
+# into build/clock for both widths) is preloaded before it to pass those calls through it. The
+# monotonic clocks, which time-outs and tick counts use, stay the machine's.
+wine_set_clock() {
+    local target now lib width
+    if ! target="$(date -d "$1" +%s 2>/dev/null)"; then
+        echo "wine: the clock '$1' is no date and time that date -d reads" >&2
+        return 2
+    fi
+    for width in 32:i386-linux-gnu 64:x86_64-linux-gnu; do
+        [ -f "/usr/lib/${width#*:}/faketime/libfaketime.so.1" ] || {
+            echo "wine: no libfaketime for ${width#*:} (scripts/deps.sh installs it)" >&2
+            return 2
+        }
+        lib="$wine_top/build/clock/lib/${width#*:}/libmoonleaf-clock.so"
+        if [ ! "$lib" -nt "$wine_top/tests/clock/time64_bridge.c" ]; then
+            mkdir -p "$(dirname "$lib")"
+            gcc "-m${width%%:*}" -O2 -Wall -Wextra -Werror -shared -fPIC -o "$lib" \
+                "$wine_top/tests/clock/time64_bridge.c" || return 2
+        fi
+    done
+    now="$(date +%s)"
+    # shellcheck disable=SC2016 # $LIB is the loader's: each program's own library folder
+    export LD_PRELOAD="$wine_top/build/clock/\$LIB/libmoonleaf-clock.so:/usr/\$LIB/faketime/libfaketime.so.1${LD_PRELOAD:+:$LD_PRELOAD}"
+    FAKETIME="$(printf '%+ds' $((target - now)))"
+    export FAKETIME DONT_FAKE_MONOTONIC=1
+    echo "wine: the clock of this run starts at $(date -d "@$target" '+%Y-%m-%d %H:%M:%S %Z')"
 }
 
 # The window of the Wine virtual desktop on the current display, once it has shown (at most

@@ -37,7 +37,7 @@ void deleteCategoryMarks(int category) {
 class ScreenRealInput : public ::testing::Test {
   protected:
     void SetUp() override {
-        log = besideTests((L"started-" + std::to_wstring(GetCurrentProcessId()) + L".txt").c_str());
+        log = ownFileBesideTests(L"started.txt");
         DeleteFileW(log.c_str());
         SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
         ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);

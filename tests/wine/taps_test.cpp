@@ -144,7 +144,7 @@ class ItemTaps : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(testJob(), nullptr);
-        log = besideTests((L"started-" + std::to_wstring(GetCurrentProcessId()) + L".txt").c_str());
+        log = ownFileBesideTests(L"started.txt");
         DeleteFileW(log.c_str());
         SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
         window = openShellItem(host, listItem);

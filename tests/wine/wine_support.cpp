@@ -52,6 +52,17 @@ std::wstring besideTests(const wchar_t* fileName) {
     return folder + fileName;
 }
 
+std::wstring ownFileBesideTests(const std::wstring& what) {
+    wchar_t screen[64] = L"";
+    const DWORD length = GetEnvironmentVariableW(L"MOONLEAF_SCREEN", screen, 64);
+    std::wstring name = length > 0 && length < 64 ? screen : L"default";
+    for (wchar_t& c : name) {
+        c = c == L'/' || c == L'@' ? L'_' : c;
+    }
+    name = L"moonleaf-" + name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + what;
+    return besideTests(name.c_str());
+}
+
 std::string readTextFile(const std::wstring& path) {
     FILE* file = _wfopen(path.c_str(), L"rb");
     if (file == nullptr) {

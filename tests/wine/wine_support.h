@@ -16,6 +16,10 @@
 constexpr DWORD kPatienceMs = 60000;
 
 std::wstring besideTests(const wchar_t* fileName);
+// A file beside the tests that no other test program running now names: process numbers are a
+// Wine server's, and the tests of other screens run in other prefixes, under other servers, at
+// the same time, so the name carries the prefix's screen (MOONLEAF_SCREEN) and the process.
+std::wstring ownFileBesideTests(const std::wstring& what);
 std::string readTextFile(const std::wstring& path);
 std::vector<std::string> splitLines(const std::string& text);
 
