@@ -125,37 +125,50 @@ wine_with_display() {
     return "$status"
 }
 
-# Sets the clock of every program started from here on (Wine's, the tests' scripts', their date
-# commands) to a date and time that date -d reads, running on from there at the machine's pace:
-# one offset for all of them, so that they agree on when a minute or a day turns. Debian's
-# libfaketime moves the wall clock; the 32-bit Wine reads it through glibc's 64-bit time calls,
-# which libfaketime leaves alone, so a small library of ours (tests/clock/time64_bridge.c, built
-# into build/clock for both widths) is preloaded before it to pass those calls through it. The
-# monotonic clocks, which time-outs and tick counts use, stay the machine's.
+# Sets the clock of the Wine programs started from here on to a date and time that date -d reads,
+# running on from there at the machine's pace: one offset for all of them, so that they agree on
+# when a minute or a day turns (wine_date gives the scripts the same clock). Debian's libfaketime
+# moves the wall clock of the 32-bit programs (the i386 Wine loader and what runs in it); the
+# 32-bit Wine reads it through glibc's 64-bit time calls, which libfaketime leaves alone, so a
+# small library of ours (tests/clock/time64_bridge.c) is preloaded before it to pass those calls
+# through it. The monotonic clocks, which time-outs and tick counts use, stay the machine's. The
+# 64-bit programs (the Wine server, the X server, the tools) keep the machine's clock: a Wine
+# server under libfaketime leaves its 32-bit clients waiting forever. Both widths find a library
+# of each name in build/clock (the loader's $LIB), the 64-bit ones without effect.
 wine_set_clock() {
-    local target now lib width
+    local target now dir
     if ! target="$(date -d "$1" +%s 2>/dev/null)"; then
         echo "wine: the clock '$1' is no date and time that date -d reads" >&2
         return 2
     fi
-    for width in 32:i386-linux-gnu 64:x86_64-linux-gnu; do
-        [ -f "/usr/lib/${width#*:}/faketime/libfaketime.so.1" ] || {
-            echo "wine: no libfaketime for ${width#*:} (scripts/deps.sh installs it)" >&2
-            return 2
-        }
-        lib="$wine_top/build/clock/lib/${width#*:}/libmoonleaf-clock.so"
+    local faketime=/usr/lib/i386-linux-gnu/faketime/libfaketime.so.1
+    [ -f "$faketime" ] || {
+        echo "wine: no 32-bit libfaketime (libfaketime:i386, which scripts/deps.sh installs)" >&2
+        return 2
+    }
+    for dir in 32:i386-linux-gnu 64:x86_64-linux-gnu; do
+        local lib="$wine_top/build/clock/lib/${dir#*:}/libmoonleaf-clock.so"
         if [ ! "$lib" -nt "$wine_top/tests/clock/time64_bridge.c" ]; then
             mkdir -p "$(dirname "$lib")"
-            gcc "-m${width%%:*}" -O2 -Wall -Wextra -Werror -shared -fPIC -o "$lib" \
+            gcc "-m${dir%%:*}" -O2 -Wall -Wextra -Werror -shared -fPIC -o "$lib" \
                 "$wine_top/tests/clock/time64_bridge.c" || return 2
         fi
     done
+    ln -sf "$faketime" "$wine_top/build/clock/lib/i386-linux-gnu/libmoonleaf-faketime.so"
+    ln -sf libmoonleaf-clock.so "$wine_top/build/clock/lib/x86_64-linux-gnu/libmoonleaf-faketime.so"
     now="$(date +%s)"
     # shellcheck disable=SC2016 # $LIB is the loader's: each program's own library folder
-    export LD_PRELOAD="$wine_top/build/clock/\$LIB/libmoonleaf-clock.so:/usr/\$LIB/faketime/libfaketime.so.1${LD_PRELOAD:+:$LD_PRELOAD}"
+    LD_PRELOAD="$wine_top/build/clock/\$LIB/libmoonleaf-clock.so:$wine_top/build/clock/\$LIB/libmoonleaf-faketime.so${LD_PRELOAD:+:$LD_PRELOAD}"
     FAKETIME="$(printf '%+ds' $((target - now)))"
-    export FAKETIME DONT_FAKE_MONOTONIC=1
-    echo "wine: the clock of this run starts at $(date -d "@$target" '+%Y-%m-%d %H:%M:%S %Z')"
+    MOONLEAF_CLOCK_OFFSET=$((target - now))
+    export LD_PRELOAD FAKETIME DONT_FAKE_MONOTONIC=1 MOONLEAF_CLOCK_OFFSET
+    echo "wine: the clock of this run starts at $(wine_date '+%Y-%m-%d %H:%M:%S %Z')"
+}
+
+# date with the clock of the Wine programs (wine_set_clock; the machine's when none was set):
+# wine_date [+FORMAT].
+wine_date() {
+    date -d "@$(($(date +%s) + ${MOONLEAF_CLOCK_OFFSET:-0}))" "$@"
 }
 
 # The window of the Wine virtual desktop on the current display, once it has shown (at most
