@@ -52,6 +52,11 @@ struct CellBox {
     int x, y; // the day number's origin
 };
 
+// A theme's host text colour and the colours of the shapes behind today, a Sunday and a Saturday.
+struct ThemeShapes {
+    COLORREF hostText, today, sunday, saturday;
+};
+
 class ScreenPaint : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -130,6 +135,18 @@ class ScreenPaint : public ::testing::Test {
             << what << ": too few pixels of the shape's colour";
     }
 
+    // The theme's shapes behind today, a Sunday and a Saturday, from one date.
+    void expectThemeShapes(const ThemeShapes& theme) {
+        onOneDay([&](const SYSTEMTIME& date) {
+            today = date;
+            createAndPaint(theme.hostText);
+            ASSERT_NE(window, nullptr);
+            expectShape(cellOf(today.wDay), theme.today, "today");
+            expectShape(cellOf(otherDayOn(0)), theme.sunday, "a Sunday");
+            expectShape(cellOf(otherDayOn(6)), theme.saturday, "a Saturday");
+        });
+    }
+
     const PaintScreen* screen = nullptr;
     SYSTEMTIME today{};
     HWND host = nullptr;
@@ -141,25 +158,13 @@ class ScreenPaint : public ::testing::Test {
 };
 
 TEST_F(ScreenPaint, DarkThemeShapesTakeTheDarkVariants) {
-    onOneDay([&](const SYSTEMTIME& date) {
-        today = date;
-        createAndPaint(RGB(0, 0, 0));
-        ASSERT_NE(window, nullptr);
-        expectShape(cellOf(today.wDay), RGB(0x80, 0xFF, 0x80), "today");
-        expectShape(cellOf(otherDayOn(0)), RGB(0xFF, 0x80, 0xFF), "a Sunday");
-        expectShape(cellOf(otherDayOn(6)), RGB(0xA6, 0xA6, 0xFF), "a Saturday");
-    });
+    expectThemeShapes(
+        {RGB(0, 0, 0), RGB(0x80, 0xFF, 0x80), RGB(0xFF, 0x80, 0xFF), RGB(0xA6, 0xA6, 0xFF)});
 }
 
 TEST_F(ScreenPaint, LightThemeShapesTakeTheOtherVariants) {
-    onOneDay([&](const SYSTEMTIME& date) {
-        today = date;
-        createAndPaint(RGB(0xFF, 0xFF, 0xFF));
-        ASSERT_NE(window, nullptr);
-        expectShape(cellOf(today.wDay), RGB(0x00, 0xC4, 0x00), "today");
-        expectShape(cellOf(otherDayOn(0)), RGB(0xFF, 0x00, 0x00), "a Sunday");
-        expectShape(cellOf(otherDayOn(6)), RGB(0x00, 0x00, 0xFF), "a Saturday");
-    });
+    expectThemeShapes({RGB(0xFF, 0xFF, 0xFF), RGB(0x00, 0xC4, 0x00), RGB(0xFF, 0x00, 0x00),
+                       RGB(0x00, 0x00, 0xFF)});
 }
 
 // Tags days of the current month with custom-day category N.
