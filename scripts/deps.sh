@@ -15,7 +15,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-liberation
     libical-dev pkg-config python3-icalendar
-    libfaketime:amd64 libfaketime:i386 gcc-multilib
+    libfaketime:i386 gcc-multilib
 )
 [ $# -gt 0 ] && packages=("$@")
 
