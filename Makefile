@@ -25,7 +25,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz import_ics_fuzz
 
 .PHONY: all deps native win win64 fuzzers prefixes test test-native test-wine test-fuzz fuzz soak \
-	bench run shots test-shots holiday-files settings-reference tool format check-format clean
+	bench run shots test-shots test-dates holiday-files settings-reference tool format check-format clean
 
 all: native win win64
 
@@ -76,6 +76,17 @@ test-fuzz: fuzzers
 	@scripts/fuzz.sh $(FUZZ) 5 $(FUZZ_TARGETS)
 
 test: test-native test-fuzz test-wine
+
+# The whole 32-bit Wine suite once for each of these clocks, which start at the given moment and
+# run on (scripts/wine-ctest.sh, MOONLEAF_CLOCK): the last half minute of a year, which turns into
+# the next during the run, the last half minutes of 28 February and of 29 February in a leap year,
+# and a new year's first day. No verdict may depend on the date the suite runs on.
+TEST_CLOCKS := "2027-12-31 23:59:30" "2028-02-28 23:59:30" "2028-02-29 23:59:30" "2029-01-01 00:00:30"
+test-dates: win prefixes
+	@for clock in $(TEST_CLOCKS); do \
+		echo "== the Wine suite with the clock at $$clock"; \
+		MOONLEAF_CLOCK="$$clock" scripts/wine-ctest.sh $(WIN) $(JOBS) || exit 1; \
+	done
 
 # The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs,
 # with the handle, memory and GDI figures it checks printed (its "soak:" lines).

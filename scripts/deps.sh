@@ -15,6 +15,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-liberation python3-fonttools
     libical-dev pkg-config python3-icalendar
+    libfaketime:i386 gcc-multilib
 )
 [ $# -gt 0 ] && packages=("$@")
 

@@ -43,10 +43,16 @@ wine_prefix() {
     echo "$WINE_ROOT/$1"
 }
 
-# The environment of a program in the prefix of one screen.
+# The environment of a program in the prefix of one screen. Where the run gave the prefix an X
+# display of its own (MOONLEAF_DISPLAYS, a list of CONFIG=:N, scripts/wine-ctest.sh), the program
+# uses that display, where the prefix's Wine server and desktop are.
 wine_enter() {
     export WINEPREFIX="$WINE_ROOT/$1" WINEARCH="$WINE_ARCH"
     export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml="
+    local entry
+    for entry in ${MOONLEAF_DISPLAYS:-}; do
+        if [ "${entry%=*}" = "$1" ]; then export DISPLAY="${entry#*=}"; fi
+    done
 }
 
 # A prefix that wine-prefix.sh finished for this width holds the width in its mark.
@@ -78,33 +84,91 @@ wine_warm() {
     )
 }
 
-# Runs a command inside an X server of its own, with DISPLAY set: Xvfb chooses a free display
-# number itself and reports it, so that runs started at the same moment (two checkouts, two
-# engineers) never take the same display. The screen leaves room beside the desktops, which all
-# open at its top left, for the real-input tests to move theirs into. The command's exit status
-# is returned.
-wine_with_display() {
-    local fifo status xvfb display
+# Starts an X server of its own: Xvfb chooses a free display number itself and reports it, so
+# that servers started at the same moment (two checkouts, two engineers, one per prefix) never
+# take the same display. Sets WINE_XVFB_DISPLAY (":N"), WINE_XVFB_PID and WINE_XVFB_WATCH (a
+# watcher that ends the server with this script, however it ends: Ctrl+C included, which
+# background programs do not see). The screen leaves room beside the desktop, which opens at its
+# top left, for the real-input tests to move it into.
+wine_start_xvfb() {
+    local fifo display
     fifo="$(mktemp -u "${TMPDIR:-/tmp}/moonleaf-xvfb.XXXXXX")"
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 2048x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-    xvfb=$!
+    WINE_XVFB_PID=$!
     if ! read -r display <"$fifo" || [ -z "$display" ]; then
         rm -f "$fifo"
-        kill "$xvfb" 2>/dev/null || true
+        kill "$WINE_XVFB_PID" 2>/dev/null || true
         echo "wine: Xvfb did not start" >&2
         return 1
     fi
     rm -f "$fifo"
-    # However this script ends (Ctrl+C included, which background programs do not see), its X
-    # server ends with it.
-    (while kill -0 $$ 2>/dev/null; do sleep 1; done; kill "$xvfb" 2>/dev/null) &
-    local watch=$!
-    status=0
-    DISPLAY=":$display" "$@" || status=$?
-    kill "$watch" "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
+    WINE_XVFB_DISPLAY=":$display"
+    (while kill -0 $$ 2>/dev/null; do sleep 1; done; kill "$WINE_XVFB_PID" 2>/dev/null) &
+    WINE_XVFB_WATCH=$!
+}
+
+# Ends an X server that wine_start_xvfb started: wine_end_xvfb PID WATCH.
+wine_end_xvfb() {
+    kill "$2" "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# Runs a command inside an X server of its own (wine_start_xvfb), with DISPLAY set. The command's
+# exit status is returned.
+wine_with_display() {
+    local status=0
+    wine_start_xvfb || return 1
+    local xvfb="$WINE_XVFB_PID" watch="$WINE_XVFB_WATCH"
+    DISPLAY="$WINE_XVFB_DISPLAY" "$@" || status=$?
+    wine_end_xvfb "$xvfb" "$watch"
     return "$status"
+}
+
+# Sets the clock of the Wine programs started from here on to a date and time that date -d reads,
+# running on from there at the machine's pace: one offset for all of them, so that they agree on
+# when a minute or a day turns (wine_date gives the scripts the same clock). Debian's libfaketime
+# moves the wall clock of the 32-bit programs (the i386 Wine loader and what runs in it); the
+# 32-bit Wine reads it through glibc's 64-bit time calls, which libfaketime leaves alone, so a
+# small library of ours (tests/clock/time64_bridge.c) is preloaded before it to pass those calls
+# through it. The monotonic clocks, which time-outs and tick counts use, stay the machine's. The
+# 64-bit programs (the Wine server, the X server, the tools) keep the machine's clock: a Wine
+# server under libfaketime leaves its 32-bit clients waiting forever. Both widths find a library
+# of each name in build/clock (the loader's $LIB), the 64-bit ones without effect.
+wine_set_clock() {
+    local target now dir
+    if ! target="$(date -d "$1" +%s 2>/dev/null)"; then
+        echo "wine: the clock '$1' is no date and time that date -d reads" >&2
+        return 2
+    fi
+    local faketime=/usr/lib/i386-linux-gnu/faketime/libfaketime.so.1
+    [ -f "$faketime" ] || {
+        echo "wine: no 32-bit libfaketime (libfaketime:i386, which scripts/deps.sh installs)" >&2
+        return 2
+    }
+    for dir in 32:i386-linux-gnu 64:x86_64-linux-gnu; do
+        local lib="$wine_top/build/clock/lib/${dir#*:}/libmoonleaf-clock.so"
+        if [ ! "$lib" -nt "$wine_top/tests/clock/time64_bridge.c" ]; then
+            mkdir -p "$(dirname "$lib")"
+            gcc "-m${dir%%:*}" -O2 -Wall -Wextra -Werror -shared -fPIC -o "$lib" \
+                "$wine_top/tests/clock/time64_bridge.c" || return 2
+        fi
+    done
+    ln -sf "$faketime" "$wine_top/build/clock/lib/i386-linux-gnu/libmoonleaf-faketime.so"
+    ln -sf libmoonleaf-clock.so "$wine_top/build/clock/lib/x86_64-linux-gnu/libmoonleaf-faketime.so"
+    now="$(date +%s)"
+    # shellcheck disable=SC2016 # $LIB is the loader's: each program's own library folder
+    LD_PRELOAD="$wine_top/build/clock/\$LIB/libmoonleaf-clock.so:$wine_top/build/clock/\$LIB/libmoonleaf-faketime.so${LD_PRELOAD:+:$LD_PRELOAD}"
+    FAKETIME="$(printf '%+ds' $((target - now)))"
+    MOONLEAF_CLOCK_OFFSET=$((target - now))
+    export LD_PRELOAD FAKETIME DONT_FAKE_MONOTONIC=1 MOONLEAF_CLOCK_OFFSET
+    echo "wine: the clock of this run starts at $(wine_date '+%Y-%m-%d %H:%M:%S %Z')"
+}
+
+# date with the clock of the Wine programs (wine_set_clock; the machine's when none was set):
+# wine_date [+FORMAT].
+wine_date() {
+    date -d "@$(($(date +%s) + ${MOONLEAF_CLOCK_OFFSET:-0}))" "$@"
 }
 
 # The window of the Wine virtual desktop on the current display, once it has shown (at most

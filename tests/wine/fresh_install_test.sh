@@ -29,13 +29,25 @@ cmp "$top/resources/holidays/fete-us.txt" "$folder/fete2.txt" || fail "fete2.txt
 "$top/scripts/wine-run.sh" "$build/bin/moonleaf_installed_tests.exe" || fail "the installed item"
 
 # A first mark with real input: a press held on the 15th of this month in the host until the day
-# menu opens, its first category chosen.
-point="$("$top/scripts/first-day-point.sh" 15)"
-x="${point%,*}" y="${point#*,}"
+# menu opens, its first category chosen. The month is read once, from the Wine programs' clock
+# (wine_date); where it has turned by the end of the mark, the host may have shown either month,
+# and the mark is made once more in the new one, whose mark of the first try (if the host already
+# showed it) is removed first: a second choice of the category would take it off again.
 shot="$prefix/marked.png"
-"$top/scripts/mark-shot.sh" "$build" "$config" "$point" "$shot" 176,64,0 >/dev/null ||
-    fail "the first mark did not show"
-month_key="$(date +%Y)$((10#$(date +%m)))"
+month_key_of() { echo "${1%-*}$((10#${1#*-}))"; }
+for try in 1 2; do
+    month="$(wine_date +%Y-%m)"
+    point="$("$top/scripts/first-day-point.sh" 15 "$month")"
+    "$top/scripts/mark-shot.sh" "$build" "$config" "$point" "$shot" 176,64,0 >/dev/null ||
+        fail "the first mark did not show"
+    [ "$(wine_date +%Y-%m)" = "$month" ] && break
+    [ "$try" = 1 ] || fail "the month turned twice during two marks"
+    "$top/scripts/wine-run.sh" reg delete \
+        "HKLM\\Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate1\\$(month_key_of "$(wine_date +%Y-%m)")" \
+        /f >/dev/null 2>&1 || true
+done
+x="${point%,*}" y="${point#*,}"
+month_key="$(month_key_of "$month")"
 mask="$("$top/scripts/wine-run.sh" reg query \
     "HKLM\\Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate1\\$month_key" /v cday1DWORD 2>/dev/null |
     tr -d '\r' | sed -n 's/.*REG_DWORD *//p')"

@@ -5,6 +5,7 @@
 #include "item/paint_plan.h"
 #include "item/painter_win32.h"
 #include "dialog_driver.h"
+#include "one_day.h"
 #include "wine_support.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ struct CellBox {
     int x, y; // the day number's origin
 };
 
+// A theme's host text colour and the colours of the shapes behind today, a Sunday and a Saturday.
+struct ThemeShapes {
+    COLORREF hostText, today, sunday, saturday;
+};
+
 class ScreenPaint : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -62,7 +68,6 @@ class ScreenPaint : public ::testing::Test {
         writeText(L"aligntype", L"2");
         writeText(L"aligntypey", L"1");
         writeText(L"bkground", L"3"); // squares
-        GetLocalTime(&today);
     }
     void TearDown() override {
         closeItem();
@@ -75,8 +80,10 @@ class ScreenPaint : public ::testing::Test {
             item = {};
         }
     }
-    // Loads the library, creates the item in the host and paints it once.
+    // Loads the library, creates the item in the host and paints it once (an item of an earlier
+    // run of the steps closed first).
     void createAndPaint(COLORREF hostText) {
+        closeItem();
         host = openGreyHost(hostText);
         ASSERT_NE(host, nullptr);
         item = loadItemLibrary();
@@ -128,6 +135,18 @@ class ScreenPaint : public ::testing::Test {
             << what << ": too few pixels of the shape's colour";
     }
 
+    // The theme's shapes behind today, a Sunday and a Saturday, from one date.
+    void expectThemeShapes(const ThemeShapes& theme) {
+        onOneDay([&](const SYSTEMTIME& date) {
+            today = date;
+            createAndPaint(theme.hostText);
+            ASSERT_NE(window, nullptr);
+            expectShape(cellOf(today.wDay), theme.today, "today");
+            expectShape(cellOf(otherDayOn(0)), theme.sunday, "a Sunday");
+            expectShape(cellOf(otherDayOn(6)), theme.saturday, "a Saturday");
+        });
+    }
+
     const PaintScreen* screen = nullptr;
     SYSTEMTIME today{};
     HWND host = nullptr;
@@ -139,19 +158,13 @@ class ScreenPaint : public ::testing::Test {
 };
 
 TEST_F(ScreenPaint, DarkThemeShapesTakeTheDarkVariants) {
-    createAndPaint(RGB(0, 0, 0));
-    ASSERT_FALSE(HasFailure());
-    expectShape(cellOf(today.wDay), RGB(0x80, 0xFF, 0x80), "today");
-    expectShape(cellOf(otherDayOn(0)), RGB(0xFF, 0x80, 0xFF), "a Sunday");
-    expectShape(cellOf(otherDayOn(6)), RGB(0xA6, 0xA6, 0xFF), "a Saturday");
+    expectThemeShapes(
+        {RGB(0, 0, 0), RGB(0x80, 0xFF, 0x80), RGB(0xFF, 0x80, 0xFF), RGB(0xA6, 0xA6, 0xFF)});
 }
 
 TEST_F(ScreenPaint, LightThemeShapesTakeTheOtherVariants) {
-    createAndPaint(RGB(0xFF, 0xFF, 0xFF));
-    ASSERT_FALSE(HasFailure());
-    expectShape(cellOf(today.wDay), RGB(0x00, 0xC4, 0x00), "today");
-    expectShape(cellOf(otherDayOn(0)), RGB(0xFF, 0x00, 0x00), "a Sunday");
-    expectShape(cellOf(otherDayOn(6)), RGB(0x00, 0x00, 0xFF), "a Saturday");
+    expectThemeShapes({RGB(0xFF, 0xFF, 0xFF), RGB(0x00, 0xC4, 0x00), RGB(0xFF, 0x00, 0x00),
+                       RGB(0x00, 0x00, 0xFF)});
 }
 
 // Tags days of the current month with custom-day category N.
@@ -171,56 +184,65 @@ TEST_F(ScreenPaint, ATaggedDayShowsItsCategorysBackgroundOverItsOwnInEitherTheme
     storeItemNumber(L"cday1bkclr", RGB(0xFF, 0, 0));
     storeItemNumber(L"cday4bkshape", DayShapeSquare);
     storeItemNumber(L"cday4bkclr", kMark);
-    const int sunday = otherDayOn(0);
-    const int wednesday = otherDayOn(3);
-    tagDays(1, today, {sunday});
-    tagDays(4, today, {sunday, wednesday});
     for (COLORREF hostText : {RGB(0, 0, 0), RGB(0xFF, 0xFF, 0xFF)}) {
         SCOPED_TRACE(hostText);
-        createAndPaint(hostText);
-        ASSERT_FALSE(HasFailure());
-        expectShape(cellOf(sunday), kMark, "the tagged Sunday");
-        const std::vector<COLORREF> box = squareOf(cellOf(sunday));
-        EXPECT_EQ(countOf(box, RGB(0xFF, 0x80, 0xFF)) + countOf(box, RGB(0xFF, 0, 0)), 0)
-            << "the Sunday's shape, or the category whose background is off, shows";
-        expectShape(cellOf(wednesday), kMark, "the tagged weekday");
-        EXPECT_EQ(countOf(squareOf(cellOf(otherDayOn(4))), kMark), 0) << "an untagged Thursday";
-        closeItem();
+        onOneDay([&](const SYSTEMTIME& date) {
+            today = date;
+            const int sunday = otherDayOn(0);
+            const int wednesday = otherDayOn(3);
+            tagDays(1, today, {sunday});
+            tagDays(4, today, {sunday, wednesday});
+            createAndPaint(hostText);
+            ASSERT_NE(window, nullptr);
+            expectShape(cellOf(sunday), kMark, "the tagged Sunday");
+            const std::vector<COLORREF> box = squareOf(cellOf(sunday));
+            EXPECT_EQ(countOf(box, RGB(0xFF, 0x80, 0xFF)) + countOf(box, RGB(0xFF, 0, 0)), 0)
+                << "the Sunday's shape, or the category whose background is off, shows";
+            expectShape(cellOf(wednesday), kMark, "the tagged weekday");
+            EXPECT_EQ(countOf(squareOf(cellOf(otherDayOn(4))), kMark), 0) << "an untagged Thursday";
+            closeItem();
+        });
     }
 }
 
 TEST_F(ScreenPaint, WithBkofftoTodayHasNoShape) {
     writeText(L"bkoffto", L"10");
-    createAndPaint(RGB(0, 0, 0));
-    ASSERT_FALSE(HasFailure());
-    const CellBox t = cellOf(today.wDay);
-    EXPECT_EQ(countOf(squareOf(t), RGB(0x80, 0xFF, 0x80)), 0);
-    // Sundays and Saturdays keep theirs.
-    expectShape(cellOf(otherDayOn(0)), RGB(0xFF, 0x80, 0xFF), "a Sunday");
+    onOneDay([&](const SYSTEMTIME& date) {
+        today = date;
+        createAndPaint(RGB(0, 0, 0));
+        ASSERT_NE(window, nullptr);
+        const CellBox t = cellOf(today.wDay);
+        EXPECT_EQ(countOf(squareOf(t), RGB(0x80, 0xFF, 0x80)), 0);
+        // Sundays and Saturdays keep theirs.
+        expectShape(cellOf(otherDayOn(0)), RGB(0xFF, 0x80, 0xFF), "a Sunday");
+    });
 }
 
 TEST_F(ScreenPaint, TextIsDrawnTransparentlyOverTheHostsBackground) {
-    createAndPaint(RGB(0, 0, 0));
-    ASSERT_FALSE(HasFailure());
-    // A weekday that is not today: its number in the text colour, the grey around the strokes.
-    const int day = otherDayOn(3);
-    const std::vector<COLORREF> box = squareOf(cellOf(day));
-    // The small sizes are smoothed: the strokes are dark, not all of them black.
-    int ink = 0;
-    for (COLORREF p : box) {
-        ink += GetRValue(p) < 0x60 && GetGValue(p) < 0x60 && GetBValue(p) < 0x60 ? 1 : 0;
-    }
-    EXPECT_GE(ink, 3) << "the number is drawn";
-    EXPECT_GE(countOf(box, kWatermark), static_cast<int>(box.size()) / 3);
-    EXPECT_EQ(countOf(box, RGB(0xFF, 0xFF, 0xFF)), 0) << "no opaque text background";
-    // Left of the grid and below the last row nothing is drawn.
-    const std::vector<COLORREF> margin = windowPixels(window, 0, 40, screen->gridLeft - 4, 60);
-    EXPECT_EQ(countOf(margin, kWatermark), static_cast<int>(margin.size()));
-    const int belowGrid = 23 + 8 * (lineHeight + 2);
-    ASSERT_LT(belowGrid + 4, kItemHeight);
-    const std::vector<COLORREF> below =
-        windowPixels(window, 0, belowGrid, itemWidth(), belowGrid + 4);
-    EXPECT_EQ(countOf(below, kWatermark), static_cast<int>(below.size()));
+    onOneDay([&](const SYSTEMTIME& date) {
+        today = date;
+        createAndPaint(RGB(0, 0, 0));
+        ASSERT_NE(window, nullptr);
+        // A weekday that is not today: its number in the text colour, the grey around the strokes.
+        const int day = otherDayOn(3);
+        const std::vector<COLORREF> box = squareOf(cellOf(day));
+        // The small sizes are smoothed: the strokes are dark, not all of them black.
+        int ink = 0;
+        for (COLORREF p : box) {
+            ink += GetRValue(p) < 0x60 && GetGValue(p) < 0x60 && GetBValue(p) < 0x60 ? 1 : 0;
+        }
+        EXPECT_GE(ink, 3) << "the number is drawn";
+        EXPECT_GE(countOf(box, kWatermark), static_cast<int>(box.size()) / 3);
+        EXPECT_EQ(countOf(box, RGB(0xFF, 0xFF, 0xFF)), 0) << "no opaque text background";
+        // Left of the grid and below the last row nothing is drawn.
+        const std::vector<COLORREF> margin = windowPixels(window, 0, 40, screen->gridLeft - 4, 60);
+        EXPECT_EQ(countOf(margin, kWatermark), static_cast<int>(margin.size()));
+        const int belowGrid = 23 + 8 * (lineHeight + 2);
+        ASSERT_LT(belowGrid + 4, kItemHeight);
+        const std::vector<COLORREF> below =
+            windowPixels(window, 0, belowGrid, itemWidth(), belowGrid + 4);
+        EXPECT_EQ(countOf(below, kWatermark), static_cast<int>(below.size()));
+    });
 }
 
 TEST_F(ScreenPaint, NavigationIconsAreTransparentOutsideTheirVisiblePart) {

@@ -1,6 +1,7 @@
 #include "real_input.h"
 
 #include "dialog_driver.h"
+#include "wine_support.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,16 @@ DWORD WINAPI runDrive(void* parameter) {
     return 0;
 }
 
+// The Unix path of a file of this process beside the test program (on the drive that shows the
+// machine's root).
+std::string markerBesideTests(const std::wstring& what) {
+    std::string path;
+    for (wchar_t c : ownFileBesideTests(what).substr(2)) { // without the drive letter
+        path += c == L'\\' ? '/' : static_cast<char>(c);
+    }
+    return path;
+}
+
 std::string expand(const std::string& arguments) {
     std::string out;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -109,10 +120,10 @@ DWORD holdTime() {
 // xdotool runs under a shell that creates a marker file once it has succeeded, and the marker is
 // waited for. The handles it leaves in the process information are not the program's: closed,
 // they closed whichever handle of this process had that value (the driver thread's, once).
+// The marker is this process's own (ownFileBesideTests).
 bool xdo(const std::string& arguments) {
     static std::atomic<int> calls{0};
-    const std::string marker = "/tmp/moonleaf-input-" + std::to_string(GetCurrentProcessId()) +
-                               "-" + std::to_string(++calls);
+    const std::string marker = markerBesideTests(L"input-" + std::to_wstring(++calls));
     std::string command =
         "/bin/sh -c \"/usr/bin/xdotool " + expand(arguments) + " && : > " + marker + "\"";
     std::wstring wide(command.begin(), command.end());

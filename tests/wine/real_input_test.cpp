@@ -6,6 +6,7 @@
 #include "item/item_win32.h"
 #include "item/month_view.h"
 #include "item/shell_state.h"
+#include "one_day.h"
 #include "real_input.h"
 #include "resources/moonleaf_ids.h"
 #include "wine_support.h"
@@ -37,7 +38,7 @@ void deleteCategoryMarks(int category) {
 class ScreenRealInput : public ::testing::Test {
   protected:
     void SetUp() override {
-        log = besideTests((L"started-" + std::to_wstring(GetCurrentProcessId()) + L".txt").c_str());
+        log = ownFileBesideTests(L"started.txt");
         DeleteFileW(log.c_str());
         SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
         ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
@@ -127,96 +128,102 @@ struct TapCase {
 // Quick and slow taps on the day, the arrows, the today dot and the icon square: each is the tap
 // it is at its lift, however long the stylus stayed down before.
 TEST_F(ScreenRealInput, TapsActAtTheLiftQuickOrHeld) {
-    const TapCase cases[] = {
-        {"a day", TapEffect::StartsDay},          {"the previous arrow", TapEffect::PreviousMonth},
-        {"the next arrow", TapEffect::NextMonth}, {"the today dot", TapEffect::TodaysMonth},
-        {"the icon square", TapEffect::TapMenu},
-    };
-    const DayCell* fifth = paintedCell(0, 5);
-    ASSERT_NE(fifth, nullptr);
-    const ItemLayout layout = g_item.layout;
-    const int rowY = layout.iconY + kIconRowHeight / 2;
-    MonthView today;
-    resetToToday(today, g_settings, localToday());
-    for (const bool held : {false, true}) {
-        for (const TapCase& c : cases) {
-            if (held && c.effect == TapEffect::StartsDay) {
-                continue; // held on a day, a press is a hold
-            }
-            SCOPED_TRACE(std::string(c.what) + (held ? ", held past the hold time" : ", quick"));
-            DeleteFileW(log.c_str());
-            g_item.view = today;
-            if (c.effect == TapEffect::TodaysMonth) {
-                showNextMonth(g_item.view);
-            }
-            const MonthView before = g_item.view;
-            POINT at{};
-            switch (c.effect) {
-            case TapEffect::StartsDay:
-                at = inCell(*fifth);
-                break;
-            case TapEffect::PreviousMonth:
-                at = onScreen(window, layout.previousArrowX + layout.arrowWidth / 2, rowY);
-                break;
-            case TapEffect::NextMonth:
-                at = onScreen(window, layout.nextArrowX + layout.arrowWidth / 2, rowY);
-                break;
-            case TapEffect::TodaysMonth:
-                at = onScreen(window, layout.todayDotX + layout.dotWidth / 2, layout.iconY + 3);
-                break;
-            case TapEffect::TapMenu:
-                at = onScreen(window, layout.iconSize / 2, layout.iconSize / 2);
-                break;
-            }
-            driveAsUser([&] {
-                SCOPED_TRACE(std::string(c.what) + (held ? ", held" : ", quick"));
-                if (held) {
-                    ASSERT_TRUE(xdo(pointerTo(at) + " mousedown 1"));
-                    outlastTheHoldTime(at);
-                    EXPECT_EQ(visibleMenu(), nullptr) << "a menu opened before the lift";
-                    closeStrayMenu();
-                    ASSERT_TRUE(xdo("mouseup 1"));
-                } else {
-                    ASSERT_TRUE(xdo(tapAt(at)));
+    // Today's months, which the today dot brings back, from one date (onOneDay).
+    onOneDay([&](const SYSTEMTIME& date) {
+        const TapCase cases[] = {
+            {"a day", TapEffect::StartsDay},
+            {"the previous arrow", TapEffect::PreviousMonth},
+            {"the next arrow", TapEffect::NextMonth},
+            {"the today dot", TapEffect::TodaysMonth},
+            {"the icon square", TapEffect::TapMenu},
+        };
+        const DayCell* fifth = paintedCell(0, 5);
+        ASSERT_NE(fifth, nullptr);
+        const ItemLayout layout = g_item.layout;
+        const int rowY = layout.iconY + kIconRowHeight / 2;
+        MonthView today;
+        resetToToday(today, g_settings, dateOf(date));
+        for (const bool held : {false, true}) {
+            for (const TapCase& c : cases) {
+                if (held && c.effect == TapEffect::StartsDay) {
+                    continue; // held on a day, a press is a hold
                 }
+                SCOPED_TRACE(std::string(c.what) +
+                             (held ? ", held past the hold time" : ", quick"));
+                DeleteFileW(log.c_str());
+                g_item.view = today;
+                if (c.effect == TapEffect::TodaysMonth) {
+                    showNextMonth(g_item.view);
+                }
+                const MonthView before = g_item.view;
+                POINT at{};
                 switch (c.effect) {
                 case TapEffect::StartsDay:
-                    EXPECT_TRUE(waitFor([&] { return !starts().empty(); }));
-                    EXPECT_EQ(starts(), std::vector<std::string>{dayStart(0, 5)});
-                    EXPECT_EQ(seen(g_item.selected.day), 5);
+                    at = inCell(*fifth);
                     break;
                 case TapEffect::PreviousMonth:
+                    at = onScreen(window, layout.previousArrowX + layout.arrowWidth / 2, rowY);
+                    break;
                 case TapEffect::NextMonth:
-                case TapEffect::TodaysMonth: {
-                    MonthView expected = before;
-                    if (c.effect == TapEffect::PreviousMonth) {
-                        showPreviousMonth(expected);
-                    } else if (c.effect == TapEffect::NextMonth) {
-                        showNextMonth(expected);
+                    at = onScreen(window, layout.nextArrowX + layout.arrowWidth / 2, rowY);
+                    break;
+                case TapEffect::TodaysMonth:
+                    at = onScreen(window, layout.todayDotX + layout.dotWidth / 2, layout.iconY + 3);
+                    break;
+                case TapEffect::TapMenu:
+                    at = onScreen(window, layout.iconSize / 2, layout.iconSize / 2);
+                    break;
+                }
+                driveAsUser([&] {
+                    SCOPED_TRACE(std::string(c.what) + (held ? ", held" : ", quick"));
+                    if (held) {
+                        ASSERT_TRUE(xdo(pointerTo(at) + " mousedown 1"));
+                        outlastTheHoldTime(at);
+                        EXPECT_EQ(visibleMenu(), nullptr) << "a menu opened before the lift";
+                        closeStrayMenu();
+                        ASSERT_TRUE(xdo("mouseup 1"));
                     } else {
-                        expected = today;
+                        ASSERT_TRUE(xdo(tapAt(at)));
                     }
-                    EXPECT_TRUE(waitFor([&] {
-                        return seen(g_item.view.firstMonth) == expected.firstMonth &&
-                               seen(g_item.view.firstYear) == expected.firstYear;
-                    }));
-                    break;
+                    switch (c.effect) {
+                    case TapEffect::StartsDay:
+                        EXPECT_TRUE(waitFor([&] { return !starts().empty(); }));
+                        EXPECT_EQ(starts(), std::vector<std::string>{dayStart(0, 5)});
+                        EXPECT_EQ(seen(g_item.selected.day), 5);
+                        break;
+                    case TapEffect::PreviousMonth:
+                    case TapEffect::NextMonth:
+                    case TapEffect::TodaysMonth: {
+                        MonthView expected = before;
+                        if (c.effect == TapEffect::PreviousMonth) {
+                            showPreviousMonth(expected);
+                        } else if (c.effect == TapEffect::NextMonth) {
+                            showNextMonth(expected);
+                        } else {
+                            expected = today;
+                        }
+                        EXPECT_TRUE(waitFor([&] {
+                            return seen(g_item.view.firstMonth) == expected.firstMonth &&
+                                   seen(g_item.view.firstYear) == expected.firstYear;
+                        }));
+                        break;
+                    }
+                    case TapEffect::TapMenu: {
+                        HMENU menu = nullptr;
+                        EXPECT_TRUE(waitFor([&] {
+                            return visibleMenu(&menu) != nullptr && menu == seen(g_library.tapMenu);
+                        })) << "no TapMenu";
+                        closeStrayMenu();
+                        break;
+                    }
+                    }
+                });
+                if (c.effect != TapEffect::StartsDay) {
+                    EXPECT_TRUE(starts().empty());
                 }
-                case TapEffect::TapMenu: {
-                    HMENU menu = nullptr;
-                    EXPECT_TRUE(waitFor([&] {
-                        return visibleMenu(&menu) != nullptr && menu == seen(g_library.tapMenu);
-                    })) << "no TapMenu";
-                    closeStrayMenu();
-                    break;
-                }
-                }
-            });
-            if (c.effect != TapEffect::StartsDay) {
-                EXPECT_TRUE(starts().empty());
             }
         }
-    }
+    });
 }
 
 // Holds on a day whose stylus drifts within the drag tolerance before the hold time ends, in

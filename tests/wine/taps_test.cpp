@@ -7,6 +7,7 @@
 #include "item/month_view.h"
 #include "item/press_win32.h"
 #include "labelsmith/launch_code.h"
+#include "one_day.h"
 #include "wine_support.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ class ItemTaps : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(testJob(), nullptr);
-        log = besideTests((L"started-" + std::to_wstring(GetCurrentProcessId()) + L".txt").c_str());
+        log = ownFileBesideTests(L"started.txt");
         DeleteFileW(log.c_str());
         SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
         window = openShellItem(host, listItem);
@@ -433,55 +434,61 @@ void expectPaintedMonths(HWND window, int year, int month) {
     }
 }
 
+// The months painted follow the arrows, and the today dot brings back today's: every expectation
+// from one date (onOneDay), which the item reads as well at the dot.
 TEST_F(ItemTaps, ArrowsAndTheDotMoveThePaintedMonths) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    g_settings.startlastm = false;
-    InvalidateRect(window, nullptr, TRUE);
-    expectPaintedMonths(window, now.wYear, now.wMonth);
-    // The icon positions of that paint.
-    const ItemLayout& layout = g_item.layout;
-    const int rowY = layout.iconY + 8;
+    onOneDay([&](const SYSTEMTIME& now) {
+        // The months that the item's creation shows, as it takes them from today, with the move
+        // icons on.
+        g_settings.startlastm = false;
+        g_settings.jiconoff = false;
+        resetToToday(g_item.view, g_settings, dateOf(now));
+        InvalidateRect(window, nullptr, TRUE);
+        expectPaintedMonths(window, now.wYear, now.wMonth);
+        // The icon positions of that paint.
+        const ItemLayout& layout = g_item.layout;
+        const int rowY = layout.iconY + 8;
 
-    ValidateRect(window, nullptr);
-    tap(layout.previousArrowX + 1, rowY);
-    EXPECT_TRUE(repaintRequested());
-    int year = now.wMonth == 1 ? now.wYear - 1 : now.wYear;
-    int month = now.wMonth == 1 ? 12 : now.wMonth - 1;
-    EXPECT_EQ(g_item.view.firstYear, year);
-    EXPECT_EQ(g_item.view.firstMonth, month);
-    expectPaintedMonths(window, year, month);
-
-    for (int i = 0; i < 14; ++i) {
         ValidateRect(window, nullptr);
-        tap(layout.nextArrowX + layout.arrowWidth - 1, rowY);
+        tap(layout.previousArrowX + 1, rowY);
         EXPECT_TRUE(repaintRequested());
-        if (++month == 13) {
-            month = 1;
-            ++year;
-        }
+        int year = now.wMonth == 1 ? now.wYear - 1 : now.wYear;
+        int month = now.wMonth == 1 ? 12 : now.wMonth - 1;
+        EXPECT_EQ(g_item.view.firstYear, year);
+        EXPECT_EQ(g_item.view.firstMonth, month);
         expectPaintedMonths(window, year, month);
-    }
 
-    // A pixel off the icons: nothing moves, nothing repaints.
-    ValidateRect(window, nullptr);
-    tap(layout.previousArrowX, rowY);
-    tap(layout.todayDotX + layout.dotWidth, rowY);
-    tap(layout.nextArrowX + layout.arrowWidth, rowY);
-    EXPECT_FALSE(repaintRequested());
-    EXPECT_EQ(g_item.view.firstMonth, month);
+        for (int i = 0; i < 14; ++i) {
+            ValidateRect(window, nullptr);
+            tap(layout.nextArrowX + layout.arrowWidth - 1, rowY);
+            EXPECT_TRUE(repaintRequested());
+            if (++month == 13) {
+                month = 1;
+                ++year;
+            }
+            expectPaintedMonths(window, year, month);
+        }
 
-    tap(layout.todayDotX + 1, rowY);
-    EXPECT_TRUE(repaintRequested());
-    expectPaintedMonths(window, now.wYear, now.wMonth);
+        // A pixel off the icons: nothing moves, nothing repaints.
+        ValidateRect(window, nullptr);
+        tap(layout.previousArrowX, rowY);
+        tap(layout.todayDotX + layout.dotWidth, rowY);
+        tap(layout.nextArrowX + layout.arrowWidth, rowY);
+        EXPECT_FALSE(repaintRequested());
+        EXPECT_EQ(g_item.view.firstMonth, month);
 
-    // Without the move icons their places do nothing.
-    g_settings.jiconoff = true;
-    ValidateRect(window, nullptr);
-    tap(layout.previousArrowX + 1, rowY);
-    tap(layout.nextArrowX + 1, rowY);
-    EXPECT_FALSE(repaintRequested());
-    EXPECT_EQ(g_item.view.firstMonth, now.wMonth);
+        tap(layout.todayDotX + 1, rowY);
+        EXPECT_TRUE(repaintRequested());
+        expectPaintedMonths(window, now.wYear, now.wMonth);
+
+        // Without the move icons their places do nothing.
+        g_settings.jiconoff = true;
+        ValidateRect(window, nullptr);
+        tap(layout.previousArrowX + 1, rowY);
+        tap(layout.nextArrowX + 1, rowY);
+        EXPECT_FALSE(repaintRequested());
+        EXPECT_EQ(g_item.view.firstMonth, now.wMonth);
+    });
 }
 
 TEST_F(ItemTaps, APaintedDayOpensTheCalendarOnItsDate) {

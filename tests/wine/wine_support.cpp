@@ -14,14 +14,27 @@ constexpr wchar_t kRecordingClass[] = L"MoonleafRecordingHost";
 
 RecordingHost* g_recording = nullptr;
 
+// A host's background in one colour, in the item's context.
+void fillWatermark(const TODAYDRAWWATERMARKINFO& info, COLORREF colour) {
+    if (info.hdc == nullptr) {
+        return;
+    }
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(info.hdc, &info.rc, brush);
+    DeleteObject(brush);
+}
+
 LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case TODAYM_GETCOLOR:
         return g_recording != nullptr ? g_recording->textColour : 0;
     case TODAYM_DRAWWATERMARK:
         if (g_recording != nullptr && lParam != 0) {
-            g_recording->watermarks.push_back(
-                *reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam));
+            const auto* info = reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam);
+            g_recording->watermarks.push_back(*info);
+            // The background goes under every paint, as the Today screen's does, so that nothing
+            // of an earlier paint shows through the next one.
+            fillWatermark(*info, kRecordingBackground);
         }
         return TRUE;
     default:
@@ -37,6 +50,17 @@ std::wstring besideTests(const wchar_t* fileName) {
     std::wstring folder(path, length);
     folder.erase(folder.find_last_of(L"\\/") + 1);
     return folder + fileName;
+}
+
+std::wstring ownFileBesideTests(const std::wstring& what) {
+    wchar_t screen[64] = L"";
+    const DWORD length = GetEnvironmentVariableW(L"MOONLEAF_SCREEN", screen, 64);
+    std::wstring name = length > 0 && length < 64 ? screen : L"default";
+    for (wchar_t& c : name) {
+        c = c == L'/' || c == L'@' ? L'_' : c;
+    }
+    name = L"moonleaf-" + name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + what;
+    return besideTests(name.c_str());
 }
 
 std::string readTextFile(const std::wstring& path) {
@@ -283,13 +307,11 @@ LRESULT CALLBACK greyHostProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case TODAYM_GETCOLOR:
         return wParam == TODAYCOLOR_TEXT ? g_greyHostText : RGB(0xFF, 0, 0xFF);
-    case TODAYM_DRAWWATERMARK: {
-        const auto* info = reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam);
-        HBRUSH grey = CreateSolidBrush(kWatermark);
-        FillRect(info->hdc, &info->rc, grey);
-        DeleteObject(grey);
+    case TODAYM_DRAWWATERMARK:
+        if (lParam != 0) {
+            fillWatermark(*reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam), kWatermark);
+        }
         return TRUE;
-    }
     case WM_ERASEBKGND:
         return TRUE;
     default:

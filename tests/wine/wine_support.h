@@ -16,6 +16,10 @@
 constexpr DWORD kPatienceMs = 60000;
 
 std::wstring besideTests(const wchar_t* fileName);
+// A file beside the tests that no other test program running now names: process numbers are a
+// Wine server's, and the tests of other screens run in other prefixes, under other servers, at
+// the same time, so the name carries the prefix's screen (MOONLEAF_SCREEN) and the process.
+std::wstring ownFileBesideTests(const std::wstring& what);
 std::string readTextFile(const std::wstring& path);
 std::vector<std::string> splitLines(const std::string& text);
 
@@ -40,7 +44,10 @@ RECT dialogUnitsInPixels(HWND dialog, RECT units);
 int runProgram(const std::wstring& commandLine, DWORD timeoutMs);
 
 // A top-level window standing in for the Today host in-process: it answers TODAYM_GETCOLOR with
-// textColour and records each TODAYM_DRAWWATERMARK it receives.
+// textColour and records each TODAYM_DRAWWATERMARK it receives, filling its rectangle with a plain
+// background (kRecordingBackground), so that a paint of the item never shows what an earlier
+// paint left.
+constexpr COLORREF kRecordingBackground = RGB(0xFF, 0xFF, 0xFF);
 struct RecordingHost {
     HWND window = nullptr;
     COLORREF textColour = RGB(0, 0, 0);

@@ -9,21 +9,12 @@
 
 namespace {
 
-const DayCell* cellOfDay(int day) {
-    for (int i = 0; i < kGridColumns; ++i) {
-        for (int r = 0; r < kGridRows; ++r) {
-            const DayCell& cell = g_item.cells[dayCellIndex(0, i, r)];
-            if (cell.day == day) {
-                return &cell;
-            }
-        }
-    }
-    return nullptr;
-}
-
-// Pixels of a colour behind the day's number, where no neighbour's shape reaches.
+// Pixels of a colour in the box of a day's number (its cell's digit width and line height), on
+// a window that the host's background erases before each paint. What the item promises there: a
+// day's background lies under its whole number, and a neighbour's never reaches into it (a
+// background spans at most 2 pixels left and 5 right of its number, within the cell's pitch).
 int pixelsAroundDay(HWND window, int day, COLORREF colour) {
-    const DayCell* cell = cellOfDay(day);
+    const DayCell* cell = paintedCell(0, day);
     if (cell == nullptr) {
         ADD_FAILURE() << "day " << day << " not drawn";
         return 0;
