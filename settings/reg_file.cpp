@@ -2,11 +2,14 @@
 
 #include "settings/registry.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr std::string_view kHivePrefix = "HKEY_LOCAL_MACHINE\\";
 
-// Appends the UTF-16 form of UTF-8 text; false on a malformed sequence.
+} // namespace
+
 bool appendUtf16(std::string_view utf8, std::u16string& out) {
     size_t i = 0;
     while (i < utf8.size()) {
@@ -49,6 +52,8 @@ bool appendUtf16(std::string_view utf8, std::u16string& out) {
     }
     return true;
 }
+
+namespace {
 
 void appendUtf8(char16_t ch, std::string& out) {
     if (ch < 0x80) {
@@ -361,4 +366,95 @@ bool applyRegFile(const RegFile& file) {
         regCloseKey(opened);
     }
     return allKeys;
+}
+
+namespace {
+
+void appendAscii(std::u16string& out, std::string_view text) {
+    for (char c : text) {
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+}
+
+// A text value that a quoted text gives back exactly: one null at its end and none before it,
+// and no line break or other control character, which a quoted text cannot hold.
+bool quotableText(const RegFileValue& value, std::u16string& text) {
+    const std::vector<uint8_t>& bytes = value.bytes;
+    if (value.type != kRegSz || bytes.size() < 2 || bytes.size() % 2 != 0 ||
+        bytes[bytes.size() - 1] != 0 || bytes[bytes.size() - 2] != 0) {
+        return false;
+    }
+    text.clear();
+    for (size_t i = 0; i + 2 < bytes.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+        if (unit < 0x20 || unit == 0x7F) {
+            return false;
+        }
+        text.push_back(unit);
+    }
+    return true;
+}
+
+void appendQuoted(std::u16string& out, std::u16string_view text) {
+    out.push_back(u'"');
+    for (char16_t c : text) {
+        if (c == u'"' || c == u'\\') {
+            out.push_back(u'\\');
+        }
+        out.push_back(c);
+    }
+    out.push_back(u'"');
+}
+
+void appendValue(std::u16string& out, const RegFileValue& value) {
+    if (value.name.empty()) {
+        out.push_back(u'@');
+    } else {
+        appendQuoted(out, value.name);
+    }
+    out.push_back(u'=');
+    char piece[24];
+    std::u16string text;
+    if (quotableText(value, text)) {
+        appendQuoted(out, text);
+        return;
+    }
+    if (value.type == kRegDword && value.bytes.size() == 4) {
+        const uint32_t number = value.bytes[0] | value.bytes[1] << 8 | value.bytes[2] << 16 |
+                                static_cast<uint32_t>(value.bytes[3]) << 24;
+        std::snprintf(piece, sizeof piece, "dword:%08x", number);
+        appendAscii(out, piece);
+        return;
+    }
+    if (value.type == kRegBinary) {
+        appendAscii(out, "hex:");
+    } else {
+        std::snprintf(piece, sizeof piece, "hex(%x):", value.type);
+        appendAscii(out, piece);
+    }
+    for (size_t i = 0; i < value.bytes.size(); ++i) {
+        std::snprintf(piece, sizeof piece, i == 0 ? "%02x" : ",%02x", value.bytes[i]);
+        appendAscii(out, piece);
+    }
+}
+
+} // namespace
+
+std::string regFileText(const RegFile& file) {
+    std::u16string text = u"Windows Registry Editor Version 5.00\r\n";
+    for (const RegFileKey& key : file.keys) {
+        text += u"\r\n[";
+        appendAscii(text, kHivePrefix);
+        text += key.path + u"]\r\n";
+        for (const RegFileValue& value : key.values) {
+            appendValue(text, value);
+            text += u"\r\n";
+        }
+    }
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
 }

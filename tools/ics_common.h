@@ -2,9 +2,11 @@
 // writing the output, and the item's key as a settings export or a Wine prefix holds it.
 #pragma once
 
+#include "settings/holiday_file.h"
 #include "tools/command_line.h"
 
 #include <cstdio>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,3 +28,19 @@ int writeToolOutput(const char* command, const std::string& text, const char* ou
 
 // A text for one line of output: every control character (line breaks among them) a space.
 std::string oneLine(std::string text);
+
+// The days of the events of an iCalendar file, as import-ics takes them: every day each event
+// covers up to its last year, each with the names (SUMMARY) of its events.
+struct IcsDays {
+    std::map<HolidayDate, std::vector<std::string>> days;
+    std::string name;     // X-WR-CALNAME, else PRODID, else the file's name
+    int timedLeftOut = 0; // timed events, unless timed
+    int cancelledLeftOut = 0;
+};
+
+// Reads the iCalendar file at path and expands its events up to lastYear; timed events are
+// taken on the date they start when timed is set. An event that repeats without end needs
+// lastYearGiven. -1 when read, or the exit status after a message on stderr naming the file
+// (1) or the option to give (kUsageError).
+int readIcsDays(const char* command, const char* path, bool timed, int lastYear, bool lastYearGiven,
+                IcsDays& out);

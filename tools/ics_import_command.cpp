@@ -54,12 +54,6 @@ struct ImportRange {
     int to = 9999;
 };
 
-struct Imported {
-    std::map<HolidayDate, std::vector<std::string>> days;
-    int timedLeftOut = 0;
-    int cancelledLeftOut = 0;
-};
-
 HolidayDate dateOf(const icaltimetype& time) {
     return {time.year, time.month, time.day};
 }
@@ -173,7 +167,7 @@ void addName(std::vector<std::string>& names, const std::string& name) {
 }
 
 void importEvent(icalcomponent* event, const std::vector<icaltimetype>& overridden, bool timed,
-                 int lastYear, Imported& imported) {
+                 int lastYear, IcsDays& imported) {
     const icaltimetype start = icalcomponent_get_dtstart(event);
     if (icaltime_is_null_time(start)) {
         return;
@@ -199,7 +193,7 @@ void importEvent(icalcomponent* event, const std::vector<icaltimetype>& overridd
 
 // Every VEVENT of the calendar, with the starts that RECURRENCE-ID components override kept
 // apart per UID, so that the overriding component takes the place of the instance.
-void importCalendar(icalcomponent* calendar, bool timed, int lastYear, Imported& imported) {
+void importCalendar(icalcomponent* calendar, bool timed, int lastYear, IcsDays& imported) {
     std::map<std::string, std::vector<icaltimetype>> overrides;
     for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          e != nullptr; e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
@@ -389,6 +383,58 @@ void reportCount(int count, const char* one, const char* many) {
 
 } // namespace
 
+int readIcsDays(const char* command, const char* path, bool timed, int lastYear, bool lastYearGiven,
+                IcsDays& out) {
+    std::string bytes;
+    if (!readInputFile(command, path, bytes)) {
+        return 1;
+    }
+
+    icalerror_set_errors_are_fatal(0);
+    icalcomponent* root =
+        bytes.find('\0') == std::string::npos ? icalparser_parse_string(bytes.c_str()) : nullptr;
+    const std::vector<icalcomponent*> calendars = calendarsOf(root);
+    if (calendars.empty()) {
+        std::fprintf(stderr,
+                     "moonleaf-tool %s: '%s' is not an iCalendar file (no "
+                     "BEGIN:VCALENDAR ... END:VCALENDAR)\n",
+                     command, path);
+        if (root != nullptr) {
+            icalcomponent_free(root);
+        }
+        return 1;
+    }
+    std::vector<std::string> errors;
+    collectParseErrors(root, errors);
+    if (!errors.empty()) {
+        for (const std::string& error : errors) {
+            if (const int line = lineOfError(bytes, error); line > 0) {
+                std::fprintf(stderr, "moonleaf-tool %s: %s:%d: libical: %s\n", command, path, line,
+                             error.c_str());
+            } else {
+                std::fprintf(stderr, "moonleaf-tool %s: %s: libical: %s\n", command, path,
+                             error.c_str());
+            }
+        }
+        icalcomponent_free(root);
+        return 1;
+    }
+    std::string endless;
+    if (!lastYearGiven && anyEndlessEvent(calendars, timed, endless)) {
+        icalcomponent_free(root);
+        return toolUsageError(command, "an event repeats without end; give --to YEAR for",
+                              endless.c_str());
+    }
+
+    out = IcsDays{};
+    for (icalcomponent* calendar : calendars) {
+        importCalendar(calendar, timed, lastYear, out);
+    }
+    out.name = calendarName(calendars.front(), path);
+    icalcomponent_free(root);
+    return -1;
+}
+
 int runImportIcsCommand(int argc, char** argv) {
     const char* fromText = nullptr;
     const char* toText = nullptr;
@@ -411,54 +457,12 @@ int runImportIcsCommand(int argc, char** argv) {
         return kUsageError;
     }
     const char* path = operands[0];
-    std::string bytes;
-    if (!readInputFile(kCommand, path, bytes)) {
-        return 1;
+    IcsDays imported;
+    if (int status = readIcsDays(kCommand, path, timed, range.to, toText != nullptr, imported);
+        status >= 0) {
+        return status;
     }
-
-    icalerror_set_errors_are_fatal(0);
-    icalcomponent* root =
-        bytes.find('\0') == std::string::npos ? icalparser_parse_string(bytes.c_str()) : nullptr;
-    const std::vector<icalcomponent*> calendars = calendarsOf(root);
-    if (calendars.empty()) {
-        std::fprintf(stderr,
-                     "moonleaf-tool import-ics: '%s' is not an iCalendar file (no "
-                     "BEGIN:VCALENDAR ... END:VCALENDAR)\n",
-                     path);
-        if (root != nullptr) {
-            icalcomponent_free(root);
-        }
-        return 1;
-    }
-    std::vector<std::string> errors;
-    collectParseErrors(root, errors);
-    if (!errors.empty()) {
-        for (const std::string& error : errors) {
-            if (const int line = lineOfError(bytes, error); line > 0) {
-                std::fprintf(stderr, "moonleaf-tool import-ics: %s:%d: libical: %s\n", path, line,
-                             error.c_str());
-            } else {
-                std::fprintf(stderr, "moonleaf-tool import-ics: %s: libical: %s\n", path,
-                             error.c_str());
-            }
-        }
-        icalcomponent_free(root);
-        return 1;
-    }
-    std::string endless;
-    if (toText == nullptr && anyEndlessEvent(calendars, timed, endless)) {
-        icalcomponent_free(root);
-        return toolUsageError(kCommand, "an event repeats without end; give --to YEAR for",
-                              endless.c_str());
-    }
-
-    Imported imported;
-    for (icalcomponent* calendar : calendars) {
-        importCalendar(calendar, timed, range.to, imported);
-    }
-    const std::string name = calendarName(calendars.front(), path);
-    icalcomponent_free(root);
-
+    const std::string& name = imported.name;
     auto& days = imported.days;
     if (fromText == nullptr && !days.empty()) {
         range.from = days.begin()->first.year;

@@ -21,4 +21,5 @@ int runCheckFeteCommand(int argc, char** argv);
 int runCheckLangCommand(int argc, char** argv);
 int runImportIcsCommand(int argc, char** argv);
 int runExportIcsCommand(int argc, char** argv);
+int runImportMarksCommand(int argc, char** argv);
 int runShowCommand(int argc, char** argv);
