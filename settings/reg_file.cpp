@@ -163,21 +163,55 @@ bool parseHexBytes(std::string_view text, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-// A quoted text starting at text[0] == '"'; sets end to the index after the closing quote.
-bool parseQuoted(std::string_view text, std::string& value, size_t& end) {
+// The two dialects read here: the registry editor's file, and the file in which Wine keeps a
+// prefix's registry (system.reg), whose keys name no hive, whose key lines end with a time
+// stamp, and whose quoted texts carry C-like escapes.
+enum class Dialect { Editor, Wine };
+
+enum class Quoted { Ok, Unterminated, NotUtf8 };
+
+// A quoted text starting at text[0] == '"' as UTF-16; sets end to the index after the closing
+// quote. The editor escapes only a quote and a backslash; Wine also writes \n, \r, \t, \0 and
+// \xHHHH (a UTF-16 unit) and every byte beyond ASCII as such an escape.
+Quoted parseQuoted(std::string_view text, Dialect dialect, std::u16string& value, size_t& end) {
+    std::string raw; // the editor's text as UTF-8
     value.clear();
     for (size_t i = 1; i < text.size(); ++i) {
         char ch = text[i];
-        if (ch == '\\' && i + 1 < text.size()) {
-            value += text[++i];
-        } else if (ch == '"') {
+        if (ch == '"') {
             end = i + 1;
-            return true;
+            return dialect == Dialect::Wine || appendUtf16(raw, value) ? Quoted::Ok
+                                                                       : Quoted::NotUtf8;
+        }
+        if (ch == '\\' && i + 1 < text.size()) {
+            ch = text[++i];
         } else {
-            value += ch;
+            raw += ch;
+            if (dialect == Dialect::Wine) {
+                value += static_cast<char16_t>(static_cast<unsigned char>(ch));
+            }
+            continue;
+        }
+        if (dialect == Dialect::Editor) {
+            raw += ch;
+            continue;
+        }
+        constexpr std::string_view kEscapes = "n\nr\rt\t0";
+        const size_t escape = kEscapes.find(ch);
+        if (escape != std::string_view::npos && escape % 2 == 0) {
+            value += static_cast<char16_t>(ch == '0' ? u'\0' : kEscapes[escape + 1]);
+        } else if (ch == 'x') {
+            char16_t unit = 0;
+            for (int digits = 0; digits < 4 && i + 1 < text.size() && hexDigit(text[i + 1]) >= 0;
+                 ++digits) {
+                unit = static_cast<char16_t>(unit * 16 + hexDigit(text[++i]));
+            }
+            value += unit;
+        } else {
+            value += static_cast<char16_t>(static_cast<unsigned char>(ch));
         }
     }
-    return false;
+    return Quoted::Unterminated;
 }
 
 void appendUtf16Bytes(const std::u16string& text, std::vector<uint8_t>& bytes) {
@@ -187,32 +221,47 @@ void appendUtf16Bytes(const std::u16string& text, std::vector<uint8_t>& bytes) {
     }
 }
 
-std::string parseValue(std::string_view line, RegFileValue& value) {
-    std::string name;
+std::string parseValue(std::string_view line, Dialect dialect, RegFileValue& value) {
     size_t pos = 0;
     if (line.substr(0, 1) == "@") {
         pos = 1;
-    } else if (!parseQuoted(line, name, pos)) {
-        return "a value name must be quoted";
-    }
-    if (!appendUtf16(name, value.name)) {
-        return "the value name is not UTF-8";
+    } else if (const Quoted name = parseQuoted(line, dialect, value.name, pos);
+               name != Quoted::Ok) {
+        return name == Quoted::NotUtf8 ? "the value name is not UTF-8"
+                                       : "a value name must be quoted";
     }
     if (pos >= line.size() || line[pos] != '=') {
         return "'=' expected after the value name";
     }
     std::string_view data = line.substr(pos + 1);
-    if (data.substr(0, 1) == "\"") {
-        std::string text;
-        size_t end = 0;
-        if (!parseQuoted(data, text, end) || end != data.size()) {
-            return "unterminated text";
+    uint32_t textType = kRegSz;
+    if (dialect == Dialect::Wine && data.substr(0, 4) == "str(") {
+        // Wine's form of the other text types: str(2):"..." for REG_EXPAND_SZ.
+        const size_t close = data.find("):");
+        textType = 0;
+        for (size_t i = 4; i < close && close != std::string_view::npos; ++i) {
+            textType = hexDigit(data[i]) < 0 || textType > 0x0FFFFFFF
+                           ? 0
+                           : textType * 16 + static_cast<uint32_t>(hexDigit(data[i]));
         }
+        if (close == std::string_view::npos || textType == 0) {
+            return "str(type): expected";
+        }
+        data.remove_prefix(close + 2);
+    } else if (dialect == Dialect::Wine && data.substr(0, 4) == "str:") {
+        data.remove_prefix(4);
+    }
+    if (data.substr(0, 1) == "\"") {
         std::u16string wide;
-        if (!appendUtf16(text, wide)) {
+        size_t end = 0;
+        const Quoted text = parseQuoted(data, dialect, wide, end);
+        if (text == Quoted::NotUtf8) {
             return "the text is not UTF-8";
         }
-        value.type = kRegSz;
+        if (text != Quoted::Ok || end != data.size()) {
+            return "unterminated text";
+        }
+        value.type = textType;
         appendUtf16Bytes(wide, value.bytes);
         value.bytes.push_back(0);
         value.bytes.push_back(0);
@@ -276,9 +325,37 @@ bool isAtOrBelow(std::u16string_view path, std::u16string_view base) {
     return true;
 }
 
-} // namespace
+// A key line's path below HKEY_LOCAL_MACHINE: the editor's names the hive; Wine's is relative to
+// it, doubles each backslash and is followed by a time stamp. Empty after an error message.
+std::string keyPath(std::string_view line, Dialect dialect, std::u16string& path) {
+    path.clear();
+    if (dialect == Dialect::Wine) {
+        const size_t close = line.rfind(']');
+        if (close == std::string_view::npos || close < 2) {
+            return "a key line must hold its name within '[' and ']'";
+        }
+        std::string quoted = "\"";
+        for (size_t i = 1; i < close; ++i) {
+            quoted += line[i] == '"' ? "\\\"" : std::string(1, line[i]);
+        }
+        size_t end = 0;
+        parseQuoted(quoted + "\"", Dialect::Wine, path, end);
+        return {};
+    }
+    std::string_view name = line.substr(1, line.size() - 2);
+    if (name.substr(0, 1) == "-") {
+        return "deleting keys is not supported";
+    }
+    if (name.substr(0, kHivePrefix.size()) != kHivePrefix || name.size() == kHivePrefix.size()) {
+        return "only keys below HKEY_LOCAL_MACHINE are supported";
+    }
+    if (!appendUtf16(name.substr(kHivePrefix.size()), path)) {
+        return "the key name is not UTF-8";
+    }
+    return {};
+}
 
-RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
+RegFile parseText(std::string_view raw, std::u16string_view onlyBelow, Dialect dialect) {
     RegFile file;
     std::vector<int> numbers;
     std::vector<std::string> lines = logicalLines(asUtf8(raw), numbers);
@@ -294,42 +371,39 @@ RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
     while (index < lines.size() && lines[index].empty()) {
         ++index;
     }
-    if (index >= lines.size() ||
-        (lines[index] != "Windows Registry Editor Version 5.00" && lines[index] != "REGEDIT4")) {
+    if (dialect == Dialect::Wine &&
+        (index >= lines.size() || lines[index] != "WINE REGISTRY Version 2")) {
+        return fail(index, "not a Wine registry file (no \"WINE REGISTRY Version 2\" line)");
+    }
+    if (dialect == Dialect::Editor &&
+        (index >= lines.size() ||
+         (lines[index] != "Windows Registry Editor Version 5.00" && lines[index] != "REGEDIT4"))) {
         return fail(index, "not a registry file (no editor header)");
     }
     bool passingOver = false; // the values of a key that onlyBelow leaves out
     for (++index; index < lines.size(); ++index) {
         std::string_view line = lines[index];
         size_t skip = line.find_first_not_of(" \t");
-        if (skip == std::string_view::npos || line[skip] == ';') {
+        // Wine's lines of #time=, #arch= and the like say nothing of a value.
+        if (skip == std::string_view::npos || line[skip] == ';' ||
+            (dialect == Dialect::Wine && line[skip] == '#')) {
             continue;
         }
         line.remove_prefix(skip);
         if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3) {
+            if (dialect == Dialect::Editor && (line.back() != ']' || line.size() < 3)) {
                 return fail(index, "a key line must end with ']'");
             }
-            std::string_view path = line.substr(1, line.size() - 2);
-            if (!onlyBelow.empty()) {
-                std::u16string below;
-                passingOver = path.substr(0, kHivePrefix.size()) != kHivePrefix ||
-                              !appendUtf16(path.substr(kHivePrefix.size()), below) ||
-                              !isAtOrBelow(below, onlyBelow);
-                if (passingOver) {
-                    continue;
-                }
-            }
-            if (path.substr(0, 1) == "-") {
-                return fail(index, "deleting keys is not supported");
-            }
-            if (path.substr(0, kHivePrefix.size()) != kHivePrefix ||
-                path.size() == kHivePrefix.size()) {
-                return fail(index, "only keys below HKEY_LOCAL_MACHINE are supported");
-            }
             RegFileKey key;
-            if (!appendUtf16(path.substr(kHivePrefix.size()), key.path)) {
-                return fail(index, "the key name is not UTF-8");
+            const std::string problem = keyPath(line, dialect, key.path);
+            // A key of another hive, or one deleted, of a whole export is passed over.
+            passingOver =
+                !onlyBelow.empty() && (!problem.empty() || !isAtOrBelow(key.path, onlyBelow));
+            if (passingOver) {
+                continue;
+            }
+            if (!problem.empty()) {
+                return fail(index, problem);
             }
             file.keys.push_back(std::move(key));
             continue;
@@ -341,7 +415,7 @@ RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
             return fail(index, "a value before the first key");
         }
         RegFileValue value;
-        std::string problem = parseValue(line, value);
+        std::string problem = parseValue(line, dialect, value);
         if (!problem.empty()) {
             return fail(index, problem);
         }
@@ -349,6 +423,16 @@ RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
     }
     file.ok = true;
     return file;
+}
+
+} // namespace
+
+RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
+    return parseText(raw, onlyBelow, Dialect::Editor);
+}
+
+RegFile parseWineRegistry(std::string_view raw, std::u16string_view onlyBelow) {
+    return parseText(raw, onlyBelow, Dialect::Wine);
 }
 
 bool applyRegFile(const RegFile& file) {

@@ -121,10 +121,10 @@ int runImportMarksCommand(int argc, char** argv) {
     const char* nameText = nullptr;
     const char* outPath = nullptr;
     bool timed = false;
-    ToolOption options[] = {{"--category", &categoryText}, {"--from", &fromText},
-                            {"--to", &toText},             {"--merge", &mergePath},
-                            {"--prefix", &prefix},         {"--name", &nameText},
-                            {"--out", &outPath},           {"--timed", nullptr, &timed}};
+    ToolOption options[] = {
+        {"--category", &categoryText}, {"--from", &fromText},       {"--to", &toText},
+        {"--merge", &mergePath},       {"--prefix", &prefix},       {"--name", &nameText},
+        {"--out", &outPath},           {"--timed", nullptr, &timed}};
     std::vector<const char*> operands;
     if (int status = readToolCommandLine(kCommand, kUsage, options, 1, argc, argv, operands);
         status >= 0) {
@@ -154,8 +154,7 @@ int runImportMarksCommand(int argc, char** argv) {
 
     const char* path = operands[0];
     IcsDays ics;
-    if (int status = readIcsDays(kCommand, path, timed, to, toText != nullptr, ics);
-        status >= 0) {
+    if (int status = readIcsDays(kCommand, path, timed, to, toText != nullptr, ics); status >= 0) {
         return status;
     }
     if (ics.cancelledLeftOut > 0) {

@@ -22,9 +22,9 @@
 namespace {
 
 std::string scratch(const std::string& name) {
-    const std::string folder = testing::TempDir() + "moonleaf-marks-" +
-                               std::to_string(::getpid()) + "/" +
-                               testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    const std::string folder = testing::TempDir() + "moonleaf-marks-" + std::to_string(::getpid()) +
+                               "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                               "/";
     std::filesystem::create_directories(folder);
     return folder + name;
 }
@@ -112,8 +112,9 @@ std::string deviceExport(const Masks& masks, const std::string& more = "") {
     char line[160];
     for (const auto& [at, mask] : masks) {
         const auto [n, year, month] = at;
-        std::snprintf(line, sizeof line, "\r\n%s\\customdate%d\\%d%d]\r\n\"cday%dDWORD\"=dword:%08x\r\n",
-                      kKey.c_str(), n, year, month, n, mask);
+        std::snprintf(line, sizeof line,
+                      "\r\n%s\\customdate%d\\%d%d]\r\n\"cday%dDWORD\"=dword:%08x\r\n", kKey.c_str(),
+                      n, year, month, n, mask);
         text += line;
     }
     return text;
@@ -156,8 +157,8 @@ TEST(ToolImportMarks, MergingKeepsEveryMarkTheDeviceHad) {
                                       allDay("fair", "20250201") + allDay("may", "20250501") +
                                       allDay("summer", "20250704")));
     const std::string marks = scratch("marks.reg");
-    const ToolRun run = runTool({"import-marks", "--category", "2", "--merge", reg, ics},
-                                shellQuoted(marks));
+    const ToolRun run =
+        runTool({"import-marks", "--category", "2", "--merge", reg, ics}, shellQuoted(marks));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const Masks merged = {{{2, 2025, 3}, 0x0000000F}, {{1, 2025, 3}, 0x00000003},
@@ -165,11 +166,10 @@ TEST(ToolImportMarks, MergingKeepsEveryMarkTheDeviceHad) {
                           {{2, 2025, 7}, 0x00000008}, {{6, 2025, 7}, 0x00000008}};
     EXPECT_EQ(importedMasks({reg, marks}), merged);
     // The file alone holds the months it marks and nothing of the other categories.
-    EXPECT_EQ(importedMasks({marks}),
-              (Masks{{{2, 2025, 2}, 0xF0000001},
-                     {{2, 2025, 3}, 0x0000000F},
-                     {{2, 2025, 5}, 0x00010005},
-                     {{2, 2025, 7}, 0x00000008}}));
+    EXPECT_EQ(importedMasks({marks}), (Masks{{{2, 2025, 2}, 0xF0000001},
+                                             {{2, 2025, 3}, 0x0000000F},
+                                             {{2, 2025, 5}, 0x00010005},
+                                             {{2, 2025, 7}, 0x00000008}}));
 
     // The same device as a Wine prefix's registry, its key in the 32-bit view.
     const std::string prefix = scratch("prefix");
@@ -179,7 +179,8 @@ TEST(ToolImportMarks, MergingKeepsEveryMarkTheDeviceHad) {
     char line[200];
     for (const auto& [at, mask] : device) {
         const auto [n, year, month] = at;
-        std::snprintf(line, sizeof line, "%s\\\\customdate%d\\\\%d%d] 1734567890\n\"cday%dDWORD\"=dword:%08x\n\n",
+        std::snprintf(line, sizeof line,
+                      "%s\\\\customdate%d\\\\%d%d] 1734567890\n\"cday%dDWORD\"=dword:%08x\n\n",
                       base.c_str(), n, year, month, n, mask);
         wine += line;
     }
@@ -198,13 +199,12 @@ TEST(ToolImportMarks, NamesTheCategoryAndTakesTheYearsAskedFor) {
                  "BEGIN:VEVENT\nUID:call\nDTSTAMP:20240101T000000Z\nDTSTART:20260105T093000Z\n"
                  "SUMMARY:call\nEND:VEVENT\n"));
     const std::string marks = scratch("marks.reg");
-    const ToolRun run = runTool({"import-marks", "--category", "3", "--from", "2025", "--to",
-                                 "2026", "--name", "Birthdays \"and\" \\ more", "--out", marks,
-                                 ics});
+    const ToolRun run =
+        runTool({"import-marks", "--category", "3", "--from", "2025", "--to", "2026", "--name",
+                 "Birthdays \"and\" \\ more", "--out", marks, ics});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "moonleaf-tool import-marks: 1 timed event left out: --timed takes them\n");
-    EXPECT_EQ(importedMasks({marks}),
-              (Masks{{{3, 2025, 4}, 1U << 11}, {{3, 2026, 4}, 1U << 11}}));
+    EXPECT_EQ(importedMasks({marks}), (Masks{{{3, 2025, 4}, 1U << 11}, {{3, 2026, 4}, 1U << 11}}));
     EXPECT_EQ(nameOf(marks, 3), "Birthdays \"and\" \\ more");
     const ToolRun timed = runTool(
         {"import-marks", "--category", "3", "--from", "2026", "--to", "2026", "--timed", ics},
@@ -215,11 +215,11 @@ TEST(ToolImportMarks, NamesTheCategoryAndTakesTheYearsAskedFor) {
 
 TEST(ToolImportMarks, RefusesWhatItCannotMarkAndWritesNothing) {
     const std::string ics = fixture("one.ics", calendar(allDay("one", "20250101")));
-    const std::string early = fixture("early.ics", calendar(allDay("one", "09991231") +
-                                                            allDay("two", "20250101")));
-    const std::string timedOnly = fixture(
-        "timed.ics", calendar("BEGIN:VEVENT\nUID:t\nDTSTAMP:20240101T000000Z\n"
-                              "DTSTART:20250105T093000Z\nSUMMARY:t\nEND:VEVENT\n"));
+    const std::string early =
+        fixture("early.ics", calendar(allDay("one", "09991231") + allDay("two", "20250101")));
+    const std::string timedOnly =
+        fixture("timed.ics", calendar("BEGIN:VEVENT\nUID:t\nDTSTAMP:20240101T000000Z\n"
+                                      "DTSTART:20250105T093000Z\nSUMMARY:t\nEND:VEVENT\n"));
     const std::string device = fixture("device.reg", deviceExport(kCategoryTwo));
     const std::string other =
         fixture("other.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n");
@@ -233,17 +233,26 @@ TEST(ToolImportMarks, RefusesWhatItCannotMarkAndWritesNothing) {
     };
     for (const Case& c : std::vector<Case>{
              {{ics}, 2, prefix + "missing --category N\n" + usage},
-             {{"--category", "0", ics}, 2, prefix + "--category takes a category from 1 to 6, not '0'\n" + usage},
-             {{"--category", "7", ics}, 2, prefix + "--category takes a category from 1 to 6, not '7'\n" + usage},
-             {{"--category", "12", ics}, 2, prefix + "--category takes a category from 1 to 6, not '12'\n" + usage},
-             {{"--category", "", ics}, 2, prefix + "--category takes a category from 1 to 6, not ''\n" + usage},
+             {{"--category", "0", ics},
+              2,
+              prefix + "--category takes a category from 1 to 6, not '0'\n" + usage},
+             {{"--category", "7", ics},
+              2,
+              prefix + "--category takes a category from 1 to 6, not '7'\n" + usage},
+             {{"--category", "12", ics},
+              2,
+              prefix + "--category takes a category from 1 to 6, not '12'\n" + usage},
+             {{"--category", "", ics},
+              2,
+              prefix + "--category takes a category from 1 to 6, not ''\n" + usage},
              {{"--category", "2"}, 2, prefix + "missing FILE.ics\n" + usage},
              {{"--category", "2", "--merge", device, "--prefix", "/nonexistent", ics},
               2,
               prefix + "give --merge REGFILE or --prefix DIR, not both\n" + usage},
              {{"--category", "2", "--name", std::string(256, 'x'), ics},
               2,
-              prefix + "--name takes at most 255 characters, not '" + std::string(256, 'x') + "'\n" + usage},
+              prefix + "--name takes at most 255 characters, not '" + std::string(256, 'x') +
+                  "'\n" + usage},
              {{"--category", "2", "--name", "two\nlines", ics},
               2,
               prefix + "--name takes a name of one line, not 'two lines'\n" + usage},
@@ -297,7 +306,8 @@ TEST(RegFileText, ReadsBackAsTheSameKeysAndValues) {
     RegFile file;
     file.keys.push_back(
         {u"Software\\Moonleaf Test\\ü",
-         {{u"text", kRegSz, bytes({'a', 0, '"', 0, '\\', 0, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE, 0, 0})},
+         {{u"text", kRegSz,
+           bytes({'a', 0, '"', 0, '\\', 0, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE, 0, 0})},
           {u"", kRegSz, bytes({'d', 0, 0, 0})},
           {u"empty", kRegSz, bytes({0, 0})},
           {u"line\"s", kRegSz, bytes({'a', 0, '\n', 0, 'b', 0, 0, 0})},
