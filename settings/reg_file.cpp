@@ -87,6 +87,40 @@ std::string asUtf8(std::string_view text) {
     return std::string(text);
 }
 
+// The index of the closing quote of a quoted text that starts at text[0] == '"' (a backslash
+// escapes the character after it), or npos.
+size_t closingQuote(std::string_view text) {
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Is the line a value in the hexadecimal form, which the editor continues over lines ending with
+// a backslash? A text that ends with an escaped backslash, whatever its name holds, is not.
+bool hexValueLine(std::string_view line) {
+    const size_t skip = line.find_first_not_of(" \t");
+    if (skip == std::string_view::npos) {
+        return false;
+    }
+    line.remove_prefix(skip);
+    size_t end = 1;
+    if (line[0] == '"') {
+        end = closingQuote(line);
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        ++end;
+    } else if (line[0] != '@') {
+        return false;
+    }
+    return line.substr(end, 4) == "=hex";
+}
+
 std::vector<std::string> logicalLines(const std::string& text, std::vector<int>& firstLine) {
     std::vector<std::string> lines;
     std::string current;
@@ -110,8 +144,7 @@ std::vector<std::string> logicalLines(const std::string& text, std::vector<int>&
             current = line;
             firstLine.push_back(number);
         }
-        continuing =
-            !current.empty() && current.back() == '\\' && current.find("=hex") != std::string::npos;
+        continuing = !current.empty() && current.back() == '\\' && hexValueLine(current);
         if (continuing) {
             current.pop_back();
         } else {
@@ -170,21 +203,16 @@ enum class Dialect { Editor, Wine };
 
 enum class Quoted { Ok, Unterminated, NotUtf8 };
 
-// A quoted text starting at text[0] == '"' as UTF-16; sets end to the index after the closing
-// quote. The editor escapes only a quote and a backslash; Wine also writes \n, \r, \t, \0 and
-// \xHHHH (a UTF-16 unit) and every byte beyond ASCII as such an escape.
-Quoted parseQuoted(std::string_view text, Dialect dialect, std::u16string& value, size_t& end) {
+// The text between the quotes of a quoted text, its escapes undone, as UTF-16. The editor
+// escapes only a quote and a backslash; Wine also writes \n, \r, \t, \0 and \xHHHH (a UTF-16
+// unit) and every byte beyond ASCII as such an escape.
+Quoted unescape(std::string_view body, Dialect dialect, std::u16string& value) {
     std::string raw; // the editor's text as UTF-8
     value.clear();
-    for (size_t i = 1; i < text.size(); ++i) {
-        char ch = text[i];
-        if (ch == '"') {
-            end = i + 1;
-            return dialect == Dialect::Wine || appendUtf16(raw, value) ? Quoted::Ok
-                                                                       : Quoted::NotUtf8;
-        }
-        if (ch == '\\' && i + 1 < text.size()) {
-            ch = text[++i];
+    for (size_t i = 0; i < body.size(); ++i) {
+        char ch = body[i];
+        if (ch == '\\' && i + 1 < body.size()) {
+            ch = body[++i];
         } else {
             raw += ch;
             if (dialect == Dialect::Wine) {
@@ -202,16 +230,27 @@ Quoted parseQuoted(std::string_view text, Dialect dialect, std::u16string& value
             value += static_cast<char16_t>(ch == '0' ? u'\0' : kEscapes[escape + 1]);
         } else if (ch == 'x') {
             char16_t unit = 0;
-            for (int digits = 0; digits < 4 && i + 1 < text.size() && hexDigit(text[i + 1]) >= 0;
+            for (int digits = 0; digits < 4 && i + 1 < body.size() && hexDigit(body[i + 1]) >= 0;
                  ++digits) {
-                unit = static_cast<char16_t>(unit * 16 + hexDigit(text[++i]));
+                unit = static_cast<char16_t>(unit * 16 + hexDigit(body[++i]));
             }
             value += unit;
         } else {
             value += static_cast<char16_t>(static_cast<unsigned char>(ch));
         }
     }
-    return Quoted::Unterminated;
+    return dialect == Dialect::Wine || appendUtf16(raw, value) ? Quoted::Ok : Quoted::NotUtf8;
+}
+
+// A quoted text starting at text[0] == '"' as UTF-16; sets end to the index after the closing
+// quote.
+Quoted parseQuoted(std::string_view text, Dialect dialect, std::u16string& value, size_t& end) {
+    const size_t close = closingQuote(text);
+    if (close == std::string_view::npos) {
+        return Quoted::Unterminated;
+    }
+    end = close + 1;
+    return unescape(text.substr(1, close - 1), dialect, value);
 }
 
 void appendUtf16Bytes(const std::u16string& text, std::vector<uint8_t>& bytes) {
@@ -334,12 +373,7 @@ std::string keyPath(std::string_view line, Dialect dialect, std::u16string& path
         if (close == std::string_view::npos || close < 2) {
             return "a key line must hold its name within '[' and ']'";
         }
-        std::string quoted = "\"";
-        for (size_t i = 1; i < close; ++i) {
-            quoted += line[i] == '"' ? "\\\"" : std::string(1, line[i]);
-        }
-        size_t end = 0;
-        parseQuoted(quoted + "\"", Dialect::Wine, path, end);
+        unescape(line.substr(1, close - 1), Dialect::Wine, path);
         return {};
     }
     std::string_view name = line.substr(1, line.size() - 2);

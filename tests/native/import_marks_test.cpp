@@ -294,47 +294,4 @@ TEST(ToolImportMarks, RefusesWhatItCannotMarkAndWritesNothing) {
     EXPECT_EQ(later.status, 0) << later.err;
 }
 
-// The editor's file as written and read again: every form of value the key can hold.
-TEST(RegFileText, ReadsBackAsTheSameKeysAndValues) {
-    auto bytes = [](std::initializer_list<int> list) {
-        std::vector<uint8_t> out;
-        for (int b : list) {
-            out.push_back(static_cast<uint8_t>(b));
-        }
-        return out;
-    };
-    RegFile file;
-    file.keys.push_back(
-        {u"Software\\Moonleaf Test\\ü",
-         {{u"text", kRegSz,
-           bytes({'a', 0, '"', 0, '\\', 0, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE, 0, 0})},
-          {u"", kRegSz, bytes({'d', 0, 0, 0})},
-          {u"empty", kRegSz, bytes({0, 0})},
-          {u"line\"s", kRegSz, bytes({'a', 0, '\n', 0, 'b', 0, 0, 0})},
-          {u"nulls", kRegSz, bytes({'a', 0, 0, 0, 'b', 0, 0, 0})},
-          {u"odd", kRegSz, bytes({'a', 0, 'b'})},
-          {u"none", kRegSz, {}},
-          {u"mask", kRegDword, bytes({0x01, 0x80, 0x00, 0x7F})},
-          {u"short", kRegDword, bytes({0x01, 0x02, 0x03})},
-          {u"binary", kRegBinary, bytes({0x00, 0xFF})},
-          {u"nothing", kRegBinary, {}},
-          {u"multi", 7, bytes({'x', 0, 0, 0, 0, 0})}}});
-    file.keys.push_back({u"Software\\Empty", {}});
-    const std::string text = regFileText(file);
-    const RegFile back = parseRegFile(text);
-    ASSERT_TRUE(back.ok) << back.errorLine << ": " << back.error;
-    ASSERT_EQ(back.keys.size(), file.keys.size());
-    for (size_t k = 0; k < file.keys.size(); ++k) {
-        EXPECT_EQ(back.keys[k].path, file.keys[k].path);
-        ASSERT_EQ(back.keys[k].values.size(), file.keys[k].values.size());
-        for (size_t v = 0; v < file.keys[k].values.size(); ++v) {
-            const RegFileValue& a = file.keys[k].values[v];
-            const RegFileValue& b = back.keys[k].values[v];
-            EXPECT_EQ(b.name, a.name);
-            EXPECT_EQ(b.type, a.type) << v;
-            EXPECT_EQ(b.bytes, a.bytes) << v;
-        }
-    }
-}
-
 } // namespace

@@ -1,5 +1,6 @@
-// The registry of a Wine prefix (its system.reg) read as the tools read --prefix DIR: Wine's own
-// escapes and forms, the 32-bit view of a 64-bit prefix, and an error named by the file's line.
+// The forms of registry file beside the editor's plain one: the editor's file as the tools write
+// it, and the registry of a Wine prefix (its system.reg) read as the tools read --prefix DIR:
+// Wine's own escapes and forms, the 32-bit view of a 64-bit prefix, an error named by its line.
 #include "settings/reg_file.h"
 #include "settings/registry.h"
 #include "settings/settings.h"
@@ -67,7 +68,8 @@ TEST(WineRegistry, ReadsWinesEscapesFormsAndLines) {
         const char* error;
     };
     for (const Case& c : {
-             Case{"REGEDIT4\n", 1, "not a Wine registry file (no \"WINE REGISTRY Version 2\" line)"},
+             Case{"REGEDIT4\n", 1,
+                  "not a Wine registry file (no \"WINE REGISTRY Version 2\" line)"},
              Case{"WINE REGISTRY Version 2\n;; c\n\n#arch=win32\n\n[Software\\\\A] 1\n#time=1\n"
                   "\"a\"=dword:12\n",
                   8, "dword: takes eight hexadecimal digits"},
@@ -86,8 +88,8 @@ TEST(WineRegistry, ReadsWinesEscapesFormsAndLines) {
 }
 
 TEST(WineRegistry, AToolNamesTheLineOfThePrefixFileThatIsWrong) {
-    const std::string prefix = testing::TempDir() + "moonleaf-wine-registry-" +
-                               std::to_string(::getpid()) + "/prefix";
+    const std::string prefix =
+        testing::TempDir() + "moonleaf-wine-registry-" + std::to_string(::getpid()) + "/prefix";
     std::filesystem::create_directories(prefix);
     std::ofstream(prefix + "/system.reg", std::ios::binary)
         << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
@@ -101,6 +103,65 @@ TEST(WineRegistry, AToolNamesTheLineOfThePrefixFileThatIsWrong) {
         EXPECT_EQ(run.err, std::string("moonleaf-tool ") + command + ": " + prefix +
                                "/system.reg:9: dword: takes eight hexadecimal digits\n");
     }
+}
+
+// The editor's file as written and read again: every form of value the key can hold.
+TEST(RegFileText, ReadsBackAsTheSameKeysAndValues) {
+    auto bytes = [](std::initializer_list<int> list) {
+        std::vector<uint8_t> out;
+        for (int b : list) {
+            out.push_back(static_cast<uint8_t>(b));
+        }
+        return out;
+    };
+    RegFile file;
+    file.keys.push_back(
+        {u"Software\\Moonleaf Test\\ü",
+         {{u"text", kRegSz,
+           bytes({'a', 0, '"', 0, '\\', 0, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE, 0, 0})},
+          {u"", kRegSz, bytes({'d', 0, 0, 0})},
+          {u"empty", kRegSz, bytes({0, 0})},
+          {u"line\"s", kRegSz, bytes({'a', 0, '\n', 0, 'b', 0, 0, 0})},
+          {u"nulls", kRegSz, bytes({'a', 0, 0, 0, 'b', 0, 0, 0})},
+          {u"odd", kRegSz, bytes({'a', 0, 'b'})},
+          {u"none", kRegSz, {}},
+          {u"mask", kRegDword, bytes({0x01, 0x80, 0x00, 0x7F})},
+          {u"short", kRegDword, bytes({0x01, 0x02, 0x03})},
+          {u"binary", kRegBinary, bytes({0x00, 0xFF})},
+          {u"nothing", kRegBinary, {}},
+          {u"multi", 7, bytes({'x', 0, 0, 0, 0, 0})}}});
+    file.keys.push_back({u"Software\\Empty", {}});
+    const std::string text = regFileText(file);
+    const RegFile back = parseRegFile(text);
+    ASSERT_TRUE(back.ok) << back.errorLine << ": " << back.error;
+    ASSERT_EQ(back.keys.size(), file.keys.size());
+    for (size_t k = 0; k < file.keys.size(); ++k) {
+        EXPECT_EQ(back.keys[k].path, file.keys[k].path);
+        ASSERT_EQ(back.keys[k].values.size(), file.keys[k].values.size());
+        for (size_t v = 0; v < file.keys[k].values.size(); ++v) {
+            const RegFileValue& a = file.keys[k].values[v];
+            const RegFileValue& b = back.keys[k].values[v];
+            EXPECT_EQ(b.name, a.name);
+            EXPECT_EQ(b.type, a.type) << v;
+            EXPECT_EQ(b.bytes, a.bytes) << v;
+        }
+    }
+}
+
+// Only a value of the hexadecimal form goes on over a line that ends with a backslash: a
+// comment that ends with one ends its line, whatever it holds.
+TEST(RegFileText, ACommentEndingInABackslashEndsItsLine) {
+    const RegFile file = parseRegFile("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\S]\r\n"
+                                      "; the form =hex(2): goes on over lines ending in \\\r\n"
+                                      "\"b\"=dword:00000001\r\n"
+                                      "\"c\"=hex:01,\\\r\n  02\r\n");
+    ASSERT_TRUE(file.ok) << file.errorLine << ": " << file.error;
+    ASSERT_EQ(file.keys.size(), 1u);
+    const auto& v = file.keys[0].values;
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].name, u"b");
+    EXPECT_EQ(v[1].name, u"c");
+    EXPECT_EQ(v[1].bytes, (std::vector<uint8_t>{1, 2}));
 }
 
 } // namespace
