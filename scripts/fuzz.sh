@@ -24,7 +24,8 @@ for target in "$@"; do
     log="$build/$name.log"
     if wait "${pids[$i]}"; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-        echo "fuzz $name: ${runs:-?} executions in ${seconds} s, no finding"
+        rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+        echo "fuzz $name: ${runs:-?} executions in ${seconds} s (${rate:-?} a second), no finding"
     else
         echo "fuzz $name: FINDING (see $log and $build/findings/$name)" >&2
         tail -n 30 "$log" >&2

@@ -68,23 +68,22 @@ void appendUtf8(char16_t ch, std::string& out) {
     }
 }
 
-// UTF-16LE with its mark becomes UTF-8 (surrogate halves are carried as they are, which the
-// UTF-8 reader then refuses); other text is taken as UTF-8 and loses a UTF-8 mark.
-std::string asUtf8(std::string_view text) {
+// UTF-16LE with its mark becomes UTF-8 in converted (surrogate halves are carried as they are,
+// which the UTF-8 reader then refuses); other text is taken as UTF-8 and loses a UTF-8 mark.
+std::string_view asUtf8(std::string_view text, std::string& converted) {
     if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
         static_cast<unsigned char>(text[1]) == 0xFE) {
-        std::string out;
         for (size_t i = 2; i + 1 < text.size(); i += 2) {
             auto ch = static_cast<char16_t>(static_cast<unsigned char>(text[i]) |
                                             (static_cast<unsigned char>(text[i + 1]) << 8));
-            appendUtf8(ch, out);
+            appendUtf8(ch, converted);
         }
-        return out;
+        return converted;
     }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
-    return std::string(text);
+    return text;
 }
 
 // The index of the closing quote of a quoted text that starts at text[0] == '"' (a backslash
@@ -121,39 +120,58 @@ bool hexValueLine(std::string_view line) {
     return line.substr(end, 4) == "=hex";
 }
 
-std::vector<std::string> logicalLines(const std::string& text, std::vector<int>& firstLine) {
-    std::vector<std::string> lines;
-    std::string current;
+// The logical lines of the text, without their line ends: a value of the hexadecimal form that
+// goes on over lines ending with a backslash is one line, the blanks that start each following
+// line dropped. A line read whole is a view of the text, a continued one a view of joined;
+// firstLine receives the number of the line where each starts.
+std::vector<std::string_view> logicalLines(std::string_view text, std::string& joined,
+                                           std::vector<int>& firstLine) {
+    struct Span {
+        bool joined;
+        size_t offset;
+        size_t length;
+    };
+    std::vector<Span> spans;
     bool continuing = false;
     int number = 0;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
         ++number;
         if (continuing) {
-            size_t skip = line.find_first_not_of(" \t");
-            current += skip == std::string::npos ? "" : line.substr(skip);
+            const size_t skip = line.find_first_not_of(" \t");
+            joined.append(skip == std::string_view::npos ? std::string_view() : line.substr(skip));
+            spans.back().length = joined.size() - spans.back().offset;
         } else {
-            current = line;
+            spans.push_back({false, start, line.size()});
             firstLine.push_back(number);
         }
+        const Span& last = spans.back();
+        const std::string_view current = last.joined ? std::string_view(joined).substr(last.offset)
+                                                     : text.substr(last.offset, last.length);
         continuing = !current.empty() && current.back() == '\\' && hexValueLine(current);
         if (continuing) {
-            current.pop_back();
-        } else {
-            lines.push_back(current);
+            if (!last.joined) {
+                spans.back() = {true, joined.size(), current.size()};
+                joined.append(current);
+            }
+            joined.pop_back();
+            --spans.back().length;
         }
         start = end + 1;
     }
-    if (continuing) {
-        lines.push_back(current);
+    std::vector<std::string_view> lines;
+    lines.reserve(spans.size());
+    for (const Span& span : spans) {
+        lines.push_back(span.joined ? std::string_view(joined).substr(span.offset, span.length)
+                                    : text.substr(span.offset, span.length));
     }
     return lines;
 }
@@ -392,7 +410,10 @@ std::string keyPath(std::string_view line, Dialect dialect, std::u16string& path
 RegFile parseText(std::string_view raw, std::u16string_view onlyBelow, Dialect dialect) {
     RegFile file;
     std::vector<int> numbers;
-    std::vector<std::string> lines = logicalLines(asUtf8(raw), numbers);
+    std::string converted;
+    std::string joined;
+    const std::vector<std::string_view> lines =
+        logicalLines(asUtf8(raw, converted), joined, numbers);
     auto fail = [&](size_t index, std::string message) {
         file.ok = false;
         file.errorLine =

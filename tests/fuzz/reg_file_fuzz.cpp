@@ -1,7 +1,8 @@
 // Fuzzing the registry-file reader: any bytes, read as a registry editor's file and as a Wine
-// prefix's system.reg, the whole file and only the item's key. What either reads is written as an
-// editor's file and must read back as the same keys and values; an error names a line of the
-// file; the item's key, imported, leaves no key open.
+// prefix's system.reg, the whole file and only the item's key. What the whole file reads as is
+// written as an editor's file and must read back as the same keys and values; an error names a
+// line of the file; read for the item's key, only that key and its subkeys are taken, and
+// imported they leave no key open.
 #include "settings/reg_file.h"
 #include "settings/registry_memory.h"
 #include "settings/settings.h"
@@ -63,6 +64,19 @@ void checkRead(const RegFile& file, std::string_view bytes) {
     }
 }
 
+// Read for the item's key only: every key is that key or one below it.
+void checkBelow(const RegFile& file) {
+    const std::u16string_view item = kItemKeyPath;
+    auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; };
+    for (const RegFileKey& key : file.keys) {
+        check(key.path.size() >= item.size() &&
+              (key.path.size() == item.size() || key.path[item.size()] == u'\\'));
+        for (std::size_t i = 0; i < item.size(); ++i) {
+            check(folded(key.path[i]) == folded(item[i]));
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkRead(parseRegFile(bytes), bytes);
     checkRead(parseWineRegistry(bytes), bytes);
     const RegFile item = parseRegFile(bytes, kItemKeyPath);
-    checkRead(item, bytes);
-    checkRead(parseWineRegistry(bytes, kItemKeyPath), bytes);
+    checkBelow(item);
+    checkBelow(parseWineRegistry(bytes, kItemKeyPath));
     if (item.ok) {
         memoryRegistryReset();
         applyRegFile(item);

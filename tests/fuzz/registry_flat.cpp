@@ -220,14 +220,20 @@ RegStatus regCreateKey(const char16_t* path, RegKey& key) {
     if (g_flat.failOpens || !normalise(path, full, length)) {
         return RegStatus::Failed;
     }
-    // Every missing key along the path is made, as the platform does.
+    bool found = false;
+    const int32_t existing = findKey(full, length, hashOf(full, length, 0), found);
+    if (found) {
+        return openHandle(static_cast<uint32_t>(existing), key);
+    }
+    // Every missing key along the path is made, as the platform does; the hash of each leading
+    // part grows with it.
     int32_t parent = -1;
+    uint32_t hash = hashOf(full, 0, 0);
     for (uint32_t end = 1; end <= length; ++end) {
+        hash = (hash ^ folded(full[end - 1])) * 16777619U;
         if (end < length && full[end] != u'\\') {
             continue;
         }
-        const uint32_t hash = hashOf(full, end, 0);
-        bool found = false;
         const int32_t slot = findKey(full, end, hash, found);
         if (slot < 0) {
             return RegStatus::Failed;
@@ -331,8 +337,15 @@ RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const voi
         if (!storeText(text, length, offset)) {
             return RegStatus::Failed;
         }
-        value = {g_flat.generation, false, hashOf(text, length, static_cast<uint32_t>(k) * 2654435761U),
-                 static_cast<uint32_t>(k), offset, length, 0, 0, 0};
+        value = {g_flat.generation,
+                 false,
+                 hashOf(text, length, static_cast<uint32_t>(k) * 2654435761U),
+                 static_cast<uint32_t>(k),
+                 offset,
+                 length,
+                 0,
+                 0,
+                 0};
         ++g_flat.valueCount;
     }
     ++g_flat.writes;
