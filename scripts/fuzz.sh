@@ -6,6 +6,16 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 top=$(cd "$(dirname "$0")/.." && pwd)
+# The longest input each fuzzer makes: past every bound of its reader (a holiday word or a
+# language line of 255 characters, in UTF-8 or in UTF-16; a registry file of some twenty lines
+# holds every form of key and value),
+# and no longer, as a reader's cost grows with its input while a longer one finds nothing more.
+max_len_of() {
+    case "$1" in
+    holiday_file | language_file | reg_file) echo 1024 ;;
+    *) echo 4096 ;;
+    esac
+}
 status=0
 pids=()
 for target in "$@"; do
@@ -14,7 +24,8 @@ for target in "$@"; do
     mkdir -p "$corpus" "$build/findings/$name"
     log="$build/$name.log"
     (cd "$build/findings/$name" &&
-        "$build/$target" -max_total_time="$seconds" -print_final_stats=1 \
+        "$build/$target" -max_total_time="$seconds" -max_len="$(max_len_of "$name")" \
+            -print_final_stats=1 \
             "$corpus" "$top/tests/fuzz/corpus/$name" >"$log" 2>&1) &
     pids+=($!)
 done
