@@ -6,13 +6,15 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 top=$(cd "$(dirname "$0")/.." && pwd)
-# The longest input each fuzzer makes: past every bound of its reader (a holiday word or a
-# language line of 255 characters, in UTF-8 or in UTF-16; a registry file of some twenty lines
-# holds every form of key and value),
-# and no longer, as a reader's cost grows with its input while a longer one finds nothing more.
+# The longest input each fuzzer makes: past every bound of its reader, and no longer, as a
+# reader's cost grows with its input while a longer one finds nothing more. A holiday word of 256
+# characters, one past its bound, takes 768 bytes in UTF-8 of three-byte characters (514 in
+# UTF-16 with its mark); a language line of 256 the same; a registry file of some twenty lines
+# holds every form of key and value.
 max_len_of() {
     case "$1" in
-    holiday_file | language_file | reg_file) echo 1024 ;;
+    holiday_file) echo 768 ;;
+    language_file | reg_file) echo 1024 ;;
     *) echo 4096 ;;
     esac
 }
