@@ -21,6 +21,10 @@ inline constexpr CharacterRange kRuntimeWhiteSpace[] = {
 };
 
 constexpr bool isRuntimeWhiteSpace(char16_t c) {
+    // The printable ASCII characters after the space, most of any text, in one test.
+    if (c > u'\u0020' && c < u'\u00A0') {
+        return false;
+    }
     for (const CharacterRange& range : kRuntimeWhiteSpace) {
         if (c >= range.first && c <= range.last) {
             return true;

@@ -2,11 +2,11 @@
 # reader of outside input. make fuzz runs them; make test runs each for a few seconds.
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
                     -fno-omit-frame-pointer)
-add_library(moonleaf_fuzz_core STATIC ${CORE_SOURCES} settings/registry_memory.cpp
+add_library(moonleaf_fuzz_core STATIC ${CORE_SOURCES} tests/fuzz/registry_flat.cpp
     calendar/user_file_posix.cpp)
-# The in-memory registry stands in for the device's; coverage of its map lookups only slows the
-# fuzzers down without telling them anything about the item.
-set_source_files_properties(settings/registry_memory.cpp PROPERTIES
+# The flat registry of tests/fuzz stands in for the device's; coverage of its lookups only slows
+# the fuzzers down without telling them anything about the item.
+set_source_files_properties(tests/fuzz/registry_flat.cpp PROPERTIES
     COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
 target_include_directories(moonleaf_fuzz_core PUBLIC ${CMAKE_SOURCE_DIR})
 

@@ -171,6 +171,10 @@ if(MOONLEAF_WINE_ARCH STREQUAL win32)
     add_test(NAME install/240x320@96/FreshInstall
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/fresh_install_test.sh ${CMAKE_BINARY_DIR})
     set_tests_properties(install/240x320@96/FreshInstall PROPERTIES TIMEOUT 300)
+    # Days of a calendar imported as custom days and painted, on a prefix of its own.
+    add_test(NAME marks/240x320@96/ImportMarks
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/import_marks_test.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(marks/240x320@96/ImportMarks PROPERTIES TIMEOUT 300)
 endif()
 
 # labelsmith.exe, the rename program, beside the library: its Win32 side, the shell calls of

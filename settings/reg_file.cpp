@@ -2,11 +2,14 @@
 
 #include "settings/registry.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr std::string_view kHivePrefix = "HKEY_LOCAL_MACHINE\\";
 
-// Appends the UTF-16 form of UTF-8 text; false on a malformed sequence.
+} // namespace
+
 bool appendUtf16(std::string_view utf8, std::u16string& out) {
     size_t i = 0;
     while (i < utf8.size()) {
@@ -50,6 +53,8 @@ bool appendUtf16(std::string_view utf8, std::u16string& out) {
     return true;
 }
 
+namespace {
+
 void appendUtf8(char16_t ch, std::string& out) {
     if (ch < 0x80) {
         out += static_cast<char>(ch);
@@ -63,59 +68,110 @@ void appendUtf8(char16_t ch, std::string& out) {
     }
 }
 
-// UTF-16LE with its mark becomes UTF-8 (surrogate halves are carried as they are, which the
-// UTF-8 reader then refuses); other text is taken as UTF-8 and loses a UTF-8 mark.
-std::string asUtf8(std::string_view text) {
+// UTF-16LE with its mark becomes UTF-8 in converted (surrogate halves are carried as they are,
+// which the UTF-8 reader then refuses); other text is taken as UTF-8 and loses a UTF-8 mark.
+std::string_view asUtf8(std::string_view text, std::string& converted) {
     if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
         static_cast<unsigned char>(text[1]) == 0xFE) {
-        std::string out;
         for (size_t i = 2; i + 1 < text.size(); i += 2) {
             auto ch = static_cast<char16_t>(static_cast<unsigned char>(text[i]) |
                                             (static_cast<unsigned char>(text[i + 1]) << 8));
-            appendUtf8(ch, out);
+            appendUtf8(ch, converted);
         }
-        return out;
+        return converted;
     }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
-    return std::string(text);
+    return text;
 }
 
-std::vector<std::string> logicalLines(const std::string& text, std::vector<int>& firstLine) {
-    std::vector<std::string> lines;
-    std::string current;
+// The index of the closing quote of a quoted text that starts at text[0] == '"' (a backslash
+// escapes the character after it), or npos.
+size_t closingQuote(std::string_view text) {
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Is the line a value in the hexadecimal form, which the editor continues over lines ending with
+// a backslash? A text that ends with an escaped backslash, whatever its name holds, is not.
+bool hexValueLine(std::string_view line) {
+    const size_t skip = line.find_first_not_of(" \t");
+    if (skip == std::string_view::npos) {
+        return false;
+    }
+    line.remove_prefix(skip);
+    size_t end = 1;
+    if (line[0] == '"') {
+        end = closingQuote(line);
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        ++end;
+    } else if (line[0] != '@') {
+        return false;
+    }
+    return line.substr(end, 4) == "=hex";
+}
+
+// The logical lines of the text, without their line ends: a value of the hexadecimal form that
+// goes on over lines ending with a backslash is one line, the blanks that start each following
+// line dropped. A line read whole is a view of the text, a continued one a view of joined;
+// firstLine receives the number of the line where each starts.
+std::vector<std::string_view> logicalLines(std::string_view text, std::string& joined,
+                                           std::vector<int>& firstLine) {
+    struct Span {
+        bool joined;
+        size_t offset;
+        size_t length;
+    };
+    std::vector<Span> spans;
     bool continuing = false;
     int number = 0;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
         ++number;
         if (continuing) {
-            size_t skip = line.find_first_not_of(" \t");
-            current += skip == std::string::npos ? "" : line.substr(skip);
+            const size_t skip = line.find_first_not_of(" \t");
+            joined.append(skip == std::string_view::npos ? std::string_view() : line.substr(skip));
+            spans.back().length = joined.size() - spans.back().offset;
         } else {
-            current = line;
+            spans.push_back({false, start, line.size()});
             firstLine.push_back(number);
         }
-        continuing =
-            !current.empty() && current.back() == '\\' && current.find("=hex") != std::string::npos;
+        const Span& last = spans.back();
+        const std::string_view current = last.joined ? std::string_view(joined).substr(last.offset)
+                                                     : text.substr(last.offset, last.length);
+        continuing = !current.empty() && current.back() == '\\' && hexValueLine(current);
         if (continuing) {
-            current.pop_back();
-        } else {
-            lines.push_back(current);
+            if (!last.joined) {
+                spans.back() = {true, joined.size(), current.size()};
+                joined.append(current);
+            }
+            joined.pop_back();
+            --spans.back().length;
         }
         start = end + 1;
     }
-    if (continuing) {
-        lines.push_back(current);
+    std::vector<std::string_view> lines;
+    lines.reserve(spans.size());
+    for (const Span& span : spans) {
+        lines.push_back(span.joined ? std::string_view(joined).substr(span.offset, span.length)
+                                    : text.substr(span.offset, span.length));
     }
     return lines;
 }
@@ -158,21 +214,61 @@ bool parseHexBytes(std::string_view text, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-// A quoted text starting at text[0] == '"'; sets end to the index after the closing quote.
-bool parseQuoted(std::string_view text, std::string& value, size_t& end) {
+// The two dialects read here: the registry editor's file, and the file in which Wine keeps a
+// prefix's registry (system.reg), whose keys name no hive, whose key lines end with a time
+// stamp, and whose quoted texts carry C-like escapes.
+enum class Dialect { Editor, Wine };
+
+enum class Quoted { Ok, Unterminated, NotUtf8 };
+
+// The text between the quotes of a quoted text, its escapes undone, as UTF-16. The editor
+// escapes only a quote and a backslash; Wine also writes \n, \r, \t, \0 and \xHHHH (a UTF-16
+// unit) and every byte beyond ASCII as such an escape.
+Quoted unescape(std::string_view body, Dialect dialect, std::u16string& value) {
+    std::string raw; // the editor's text as UTF-8
     value.clear();
-    for (size_t i = 1; i < text.size(); ++i) {
-        char ch = text[i];
-        if (ch == '\\' && i + 1 < text.size()) {
-            value += text[++i];
-        } else if (ch == '"') {
-            end = i + 1;
-            return true;
+    for (size_t i = 0; i < body.size(); ++i) {
+        char ch = body[i];
+        if (ch == '\\' && i + 1 < body.size()) {
+            ch = body[++i];
         } else {
-            value += ch;
+            raw += ch;
+            if (dialect == Dialect::Wine) {
+                value += static_cast<char16_t>(static_cast<unsigned char>(ch));
+            }
+            continue;
+        }
+        if (dialect == Dialect::Editor) {
+            raw += ch;
+            continue;
+        }
+        constexpr std::string_view kEscapes = "n\nr\rt\t0";
+        const size_t escape = kEscapes.find(ch);
+        if (escape != std::string_view::npos && escape % 2 == 0) {
+            value += static_cast<char16_t>(ch == '0' ? u'\0' : kEscapes[escape + 1]);
+        } else if (ch == 'x') {
+            char16_t unit = 0;
+            for (int digits = 0; digits < 4 && i + 1 < body.size() && hexDigit(body[i + 1]) >= 0;
+                 ++digits) {
+                unit = static_cast<char16_t>(unit * 16 + hexDigit(body[++i]));
+            }
+            value += unit;
+        } else {
+            value += static_cast<char16_t>(static_cast<unsigned char>(ch));
         }
     }
-    return false;
+    return dialect == Dialect::Wine || appendUtf16(raw, value) ? Quoted::Ok : Quoted::NotUtf8;
+}
+
+// A quoted text starting at text[0] == '"' as UTF-16; sets end to the index after the closing
+// quote.
+Quoted parseQuoted(std::string_view text, Dialect dialect, std::u16string& value, size_t& end) {
+    const size_t close = closingQuote(text);
+    if (close == std::string_view::npos) {
+        return Quoted::Unterminated;
+    }
+    end = close + 1;
+    return unescape(text.substr(1, close - 1), dialect, value);
 }
 
 void appendUtf16Bytes(const std::u16string& text, std::vector<uint8_t>& bytes) {
@@ -182,32 +278,47 @@ void appendUtf16Bytes(const std::u16string& text, std::vector<uint8_t>& bytes) {
     }
 }
 
-std::string parseValue(std::string_view line, RegFileValue& value) {
-    std::string name;
+std::string parseValue(std::string_view line, Dialect dialect, RegFileValue& value) {
     size_t pos = 0;
     if (line.substr(0, 1) == "@") {
         pos = 1;
-    } else if (!parseQuoted(line, name, pos)) {
-        return "a value name must be quoted";
-    }
-    if (!appendUtf16(name, value.name)) {
-        return "the value name is not UTF-8";
+    } else if (const Quoted name = parseQuoted(line, dialect, value.name, pos);
+               name != Quoted::Ok) {
+        return name == Quoted::NotUtf8 ? "the value name is not UTF-8"
+                                       : "a value name must be quoted";
     }
     if (pos >= line.size() || line[pos] != '=') {
         return "'=' expected after the value name";
     }
     std::string_view data = line.substr(pos + 1);
-    if (data.substr(0, 1) == "\"") {
-        std::string text;
-        size_t end = 0;
-        if (!parseQuoted(data, text, end) || end != data.size()) {
-            return "unterminated text";
+    uint32_t textType = kRegSz;
+    if (dialect == Dialect::Wine && data.substr(0, 4) == "str(") {
+        // Wine's form of the other text types: str(2):"..." for REG_EXPAND_SZ.
+        const size_t close = data.find("):");
+        textType = 0;
+        for (size_t i = 4; i < close && close != std::string_view::npos; ++i) {
+            textType = hexDigit(data[i]) < 0 || textType > 0x0FFFFFFF
+                           ? 0
+                           : textType * 16 + static_cast<uint32_t>(hexDigit(data[i]));
         }
+        if (close == std::string_view::npos || textType == 0) {
+            return "str(type): expected";
+        }
+        data.remove_prefix(close + 2);
+    } else if (dialect == Dialect::Wine && data.substr(0, 4) == "str:") {
+        data.remove_prefix(4);
+    }
+    if (data.substr(0, 1) == "\"") {
         std::u16string wide;
-        if (!appendUtf16(text, wide)) {
+        size_t end = 0;
+        const Quoted text = parseQuoted(data, dialect, wide, end);
+        if (text == Quoted::NotUtf8) {
             return "the text is not UTF-8";
         }
-        value.type = kRegSz;
+        if (text != Quoted::Ok || end != data.size()) {
+            return "unterminated text";
+        }
+        value.type = textType;
         appendUtf16Bytes(wide, value.bytes);
         value.bytes.push_back(0);
         value.bytes.push_back(0);
@@ -271,12 +382,38 @@ bool isAtOrBelow(std::u16string_view path, std::u16string_view base) {
     return true;
 }
 
-} // namespace
+// A key line's path below HKEY_LOCAL_MACHINE: the editor's names the hive; Wine's is relative to
+// it, doubles each backslash and is followed by a time stamp. Empty after an error message.
+std::string keyPath(std::string_view line, Dialect dialect, std::u16string& path) {
+    path.clear();
+    if (dialect == Dialect::Wine) {
+        const size_t close = line.rfind(']');
+        if (close == std::string_view::npos || close < 2) {
+            return "a key line must hold its name within '[' and ']'";
+        }
+        unescape(line.substr(1, close - 1), Dialect::Wine, path);
+        return {};
+    }
+    std::string_view name = line.substr(1, line.size() - 2);
+    if (name.substr(0, 1) == "-") {
+        return "deleting keys is not supported";
+    }
+    if (name.substr(0, kHivePrefix.size()) != kHivePrefix || name.size() == kHivePrefix.size()) {
+        return "only keys below HKEY_LOCAL_MACHINE are supported";
+    }
+    if (!appendUtf16(name.substr(kHivePrefix.size()), path)) {
+        return "the key name is not UTF-8";
+    }
+    return {};
+}
 
-RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
+RegFile parseText(std::string_view raw, std::u16string_view onlyBelow, Dialect dialect) {
     RegFile file;
     std::vector<int> numbers;
-    std::vector<std::string> lines = logicalLines(asUtf8(raw), numbers);
+    std::string converted;
+    std::string joined;
+    const std::vector<std::string_view> lines =
+        logicalLines(asUtf8(raw, converted), joined, numbers);
     auto fail = [&](size_t index, std::string message) {
         file.ok = false;
         file.errorLine =
@@ -289,42 +426,39 @@ RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
     while (index < lines.size() && lines[index].empty()) {
         ++index;
     }
-    if (index >= lines.size() ||
-        (lines[index] != "Windows Registry Editor Version 5.00" && lines[index] != "REGEDIT4")) {
+    if (dialect == Dialect::Wine &&
+        (index >= lines.size() || lines[index] != "WINE REGISTRY Version 2")) {
+        return fail(index, "not a Wine registry file (no \"WINE REGISTRY Version 2\" line)");
+    }
+    if (dialect == Dialect::Editor &&
+        (index >= lines.size() ||
+         (lines[index] != "Windows Registry Editor Version 5.00" && lines[index] != "REGEDIT4"))) {
         return fail(index, "not a registry file (no editor header)");
     }
     bool passingOver = false; // the values of a key that onlyBelow leaves out
     for (++index; index < lines.size(); ++index) {
         std::string_view line = lines[index];
         size_t skip = line.find_first_not_of(" \t");
-        if (skip == std::string_view::npos || line[skip] == ';') {
+        // Wine's lines of #time=, #arch= and the like say nothing of a value.
+        if (skip == std::string_view::npos || line[skip] == ';' ||
+            (dialect == Dialect::Wine && line[skip] == '#')) {
             continue;
         }
         line.remove_prefix(skip);
         if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3) {
+            if (dialect == Dialect::Editor && (line.back() != ']' || line.size() < 3)) {
                 return fail(index, "a key line must end with ']'");
             }
-            std::string_view path = line.substr(1, line.size() - 2);
-            if (!onlyBelow.empty()) {
-                std::u16string below;
-                passingOver = path.substr(0, kHivePrefix.size()) != kHivePrefix ||
-                              !appendUtf16(path.substr(kHivePrefix.size()), below) ||
-                              !isAtOrBelow(below, onlyBelow);
-                if (passingOver) {
-                    continue;
-                }
-            }
-            if (path.substr(0, 1) == "-") {
-                return fail(index, "deleting keys is not supported");
-            }
-            if (path.substr(0, kHivePrefix.size()) != kHivePrefix ||
-                path.size() == kHivePrefix.size()) {
-                return fail(index, "only keys below HKEY_LOCAL_MACHINE are supported");
-            }
             RegFileKey key;
-            if (!appendUtf16(path.substr(kHivePrefix.size()), key.path)) {
-                return fail(index, "the key name is not UTF-8");
+            const std::string problem = keyPath(line, dialect, key.path);
+            // A key of another hive, or one deleted, of a whole export is passed over.
+            passingOver =
+                !onlyBelow.empty() && (!problem.empty() || !isAtOrBelow(key.path, onlyBelow));
+            if (passingOver) {
+                continue;
+            }
+            if (!problem.empty()) {
+                return fail(index, problem);
             }
             file.keys.push_back(std::move(key));
             continue;
@@ -336,7 +470,7 @@ RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
             return fail(index, "a value before the first key");
         }
         RegFileValue value;
-        std::string problem = parseValue(line, value);
+        std::string problem = parseValue(line, dialect, value);
         if (!problem.empty()) {
             return fail(index, problem);
         }
@@ -344,6 +478,16 @@ RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
     }
     file.ok = true;
     return file;
+}
+
+} // namespace
+
+RegFile parseRegFile(std::string_view raw, std::u16string_view onlyBelow) {
+    return parseText(raw, onlyBelow, Dialect::Editor);
+}
+
+RegFile parseWineRegistry(std::string_view raw, std::u16string_view onlyBelow) {
+    return parseText(raw, onlyBelow, Dialect::Wine);
 }
 
 bool applyRegFile(const RegFile& file) {
@@ -361,4 +505,95 @@ bool applyRegFile(const RegFile& file) {
         regCloseKey(opened);
     }
     return allKeys;
+}
+
+namespace {
+
+void appendAscii(std::u16string& out, std::string_view text) {
+    for (char c : text) {
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+}
+
+// A text value that a quoted text gives back exactly: one null at its end and none before it,
+// and no line break or other control character, which a quoted text cannot hold.
+bool quotableText(const RegFileValue& value, std::u16string& text) {
+    const std::vector<uint8_t>& bytes = value.bytes;
+    if (value.type != kRegSz || bytes.size() < 2 || bytes.size() % 2 != 0 ||
+        bytes[bytes.size() - 1] != 0 || bytes[bytes.size() - 2] != 0) {
+        return false;
+    }
+    text.clear();
+    for (size_t i = 0; i + 2 < bytes.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+        if (unit < 0x20 || unit == 0x7F) {
+            return false;
+        }
+        text.push_back(unit);
+    }
+    return true;
+}
+
+void appendQuoted(std::u16string& out, std::u16string_view text) {
+    out.push_back(u'"');
+    for (char16_t c : text) {
+        if (c == u'"' || c == u'\\') {
+            out.push_back(u'\\');
+        }
+        out.push_back(c);
+    }
+    out.push_back(u'"');
+}
+
+void appendValue(std::u16string& out, const RegFileValue& value) {
+    if (value.name.empty()) {
+        out.push_back(u'@');
+    } else {
+        appendQuoted(out, value.name);
+    }
+    out.push_back(u'=');
+    char piece[24];
+    std::u16string text;
+    if (quotableText(value, text)) {
+        appendQuoted(out, text);
+        return;
+    }
+    if (value.type == kRegDword && value.bytes.size() == 4) {
+        const uint32_t number = value.bytes[0] | value.bytes[1] << 8 | value.bytes[2] << 16 |
+                                static_cast<uint32_t>(value.bytes[3]) << 24;
+        std::snprintf(piece, sizeof piece, "dword:%08x", number);
+        appendAscii(out, piece);
+        return;
+    }
+    if (value.type == kRegBinary) {
+        appendAscii(out, "hex:");
+    } else {
+        std::snprintf(piece, sizeof piece, "hex(%x):", value.type);
+        appendAscii(out, piece);
+    }
+    for (size_t i = 0; i < value.bytes.size(); ++i) {
+        std::snprintf(piece, sizeof piece, i == 0 ? "%02x" : ",%02x", value.bytes[i]);
+        appendAscii(out, piece);
+    }
+}
+
+} // namespace
+
+std::string regFileText(const RegFile& file) {
+    std::u16string text = u"Windows Registry Editor Version 5.00\r\n";
+    for (const RegFileKey& key : file.keys) {
+        text += u"\r\n[";
+        appendAscii(text, kHivePrefix);
+        text += key.path + u"]\r\n";
+        for (const RegFileValue& value : key.values) {
+            appendValue(text, value);
+            text += u"\r\n";
+        }
+    }
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
 }

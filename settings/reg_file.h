@@ -32,6 +32,20 @@ struct RegFile {
 // device holds them.
 RegFile parseRegFile(std::string_view text, std::u16string_view onlyBelow = {});
 
+// The file as the registry editor writes it, "Windows Registry Editor Version 5.00" in UTF-16LE
+// with its mark, lines ended CR LF: each key below HKEY_LOCAL_MACHINE, then its values, a text
+// that ends in its one null quoted, a 4-byte REG_DWORD as dword:, any other value as hex bytes.
+// parseRegFile reads it back as the same keys and values.
+std::string regFileText(const RegFile& file);
+
+// Appends the UTF-16 form of UTF-8 text; false on a malformed sequence.
+bool appendUtf16(std::string_view utf8, std::u16string& out);
+
+// The same from the text of the file in which Wine keeps a prefix's registry (system.reg,
+// "WINE REGISTRY Version 2"): its keys are below HKEY_LOCAL_MACHINE, its texts carry Wine's
+// escapes and its other text types Wine's str(type): form; error lines are the file's own.
+RegFile parseWineRegistry(std::string_view text, std::u16string_view onlyBelow = {});
+
 // Creates every key of the file and writes its values through the registry layer. False when a
 // key cannot be had.
 bool applyRegFile(const RegFile& file);

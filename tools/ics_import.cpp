@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr const char* kPrefix = "moonleaf-tool import-ics: ";
+// The start of every message: "moonleaf-tool COMMAND: ", the command that reads the calendar
+// (import-ics, import-marks), set at each entry below.
+std::string messagePrefix = "moonleaf-tool import-ics: ";
 constexpr int kFirstItemYear = 1900;
 constexpr int kLastItemYear = 2200;
 // The most instances one rule may give up to the last year taken: a daily rule from the year 1
@@ -150,11 +152,11 @@ bool calendarAsUtf8(std::string_view bytes, const char* path, std::string& utf8,
         std::fprintf(messages,
                      "%s%s:%d: bytes that are not UTF-8 in a file that is UTF-8 elsewhere; "
                      "nothing written\n",
-                     kPrefix, path, reading.firstBadLine);
+                     messagePrefix.c_str(), path, reading.firstBadLine);
         return false;
     }
-    std::fprintf(messages, "%s%s:%d: not UTF-8: the file is read as Latin-1\n", kPrefix, path,
-                 reading.firstBadLine);
+    std::fprintf(messages, "%s%s:%d: not UTF-8: the file is read as Latin-1\n",
+                 messagePrefix.c_str(), path, reading.firstBadLine);
     utf8.clear();
     for (const char c : bytes) {
         appendUtf8(static_cast<unsigned char>(c), utf8);
@@ -252,20 +254,21 @@ bool reportParseErrors(icalcomponent* root, const std::vector<LogicalLine>& line
             where += std::to_string(number);
         }
         if (fatal) {
-            std::fprintf(messages, "%s%s: libical: %s\n", kPrefix, where.c_str(), error.c_str());
+            std::fprintf(messages, "%s%s: libical: %s\n", messagePrefix.c_str(), where.c_str(),
+                         error.c_str());
             refused = true;
         } else {
             std::string told = error;
             while (!told.empty() && (told.back() == ':' || told.back() == ' ')) {
                 told.pop_back();
             }
-            std::fprintf(messages, "%s%s: passed over in %s: libical: %s\n", kPrefix, where.c_str(),
-                         property.c_str(), told.c_str());
+            std::fprintf(messages, "%s%s: passed over in %s: libical: %s\n", messagePrefix.c_str(),
+                         where.c_str(), property.c_str(), told.c_str());
         }
     }
     if (refused) {
         std::fprintf(messages, "%s%s: the days of an event cannot be read; nothing written\n",
-                     kPrefix, path);
+                     messagePrefix.c_str(), path);
     }
     return !refused;
 }
@@ -457,7 +460,8 @@ bool checkDate(const EventContext& c, const char* property, const icaltimetype& 
     const std::string text = dateText(t);
     const int line = propertyLine(c.lines, c.begin, property, text);
     std::fprintf(c.messages, "%s%s:%d: %s %s is no date (%04d has no %02d-%02d); nothing written\n",
-                 kPrefix, c.path, line, property, text.c_str(), t.year, t.month, t.day);
+                 messagePrefix.c_str(), c.path, line, property, text.c_str(), t.year, t.month,
+                 t.day);
     return false;
 }
 
@@ -499,9 +503,10 @@ bool instanceStarts(const EventContext& c, icalcomponent* event, const icaltimet
         const icalrecurrencetype rule = icalproperty_get_rrule(p);
         icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
         if (it == nullptr) {
-            std::fprintf(
-                c.messages, "%s%s:%d: libical cannot expand the RRULE of '%s'; nothing written\n",
-                kPrefix, c.path, propertyLine(c.lines, c.begin, "RRULE"), summaryOf(event).c_str());
+            std::fprintf(c.messages,
+                         "%s%s:%d: libical cannot expand the RRULE of '%s'; nothing written\n",
+                         messagePrefix.c_str(), c.path, propertyLine(c.lines, c.begin, "RRULE"),
+                         summaryOf(event).c_str());
             return false;
         }
         long count = 0;
@@ -522,7 +527,7 @@ bool instanceStarts(const EventContext& c, icalcomponent* event, const icaltimet
                 std::fprintf(c.messages,
                              "%s%s:%d: '%s' repeats more than %ld times up to %d: give a "
                              "nearer --to; nothing written\n",
-                             kPrefix, c.path, propertyLine(c.lines, c.begin, "RRULE"),
+                             messagePrefix.c_str(), c.path, propertyLine(c.lines, c.begin, "RRULE"),
                              summaryOf(event).c_str(), kMaxRuleInstances, lastYear);
                 return false;
             }
@@ -796,13 +801,13 @@ bool reportStrayWord(const std::string& text, FILE* messages) {
     std::fprintf(messages,
                  "%s%s holds '%s', which the item's holiday-file reader takes as a date or a "
                  "format; nothing written\n",
-                 kPrefix, whose.c_str(), stray.text.c_str());
+                 messagePrefix.c_str(), whose.c_str(), stray.text.c_str());
     return true;
 }
 
 void reportCount(FILE* messages, int count, const char* one, const char* many) {
     if (count > 0) {
-        std::fprintf(messages, "%s%d %s\n", kPrefix, count, count == 1 ? one : many);
+        std::fprintf(messages, "%s%d %s\n", messagePrefix.c_str(), count, count == 1 ? one : many);
     }
 }
 
@@ -841,8 +846,12 @@ bool fillDays(const Expansion& expansion, int64_t first, int64_t last, DayTable&
 
 } // namespace
 
-int importCalendarText(std::string_view bytes, const CalendarImportRequest& request,
-                       std::string& text, FILE* messages) {
+namespace {
+
+// Parses the calendar and expands its events' days: 0, or the exit status after the messages.
+int expandCalendar(std::string_view bytes, const CalendarImportRequest& request,
+                   Expansion& expansion, std::string& name, FILE* messages) {
+    messagePrefix = std::string("moonleaf-tool ") + request.command + ": ";
     const char* path = request.path;
     std::string utf8;
     if (!calendarAsUtf8(bytes, path, utf8, messages)) {
@@ -855,7 +864,7 @@ int importCalendarText(std::string_view bytes, const CalendarImportRequest& requ
     if (calendars.empty()) {
         std::fprintf(messages,
                      "%s'%s' is not an iCalendar file (no BEGIN:VCALENDAR ... END:VCALENDAR)\n",
-                     kPrefix, path);
+                     messagePrefix.c_str(), path);
         if (root != nullptr) {
             icalcomponent_free(root);
         }
@@ -869,13 +878,12 @@ int importCalendarText(std::string_view bytes, const CalendarImportRequest& requ
     std::string endless;
     if (request.toText == nullptr && anyEndlessEvent(calendars, request.timed, endless)) {
         icalcomponent_free(root);
-        std::fprintf(messages, "%san event repeats without end; give --to YEAR for '%s'\n", kPrefix,
-                     endless.c_str());
-        std::fputs("Try 'moonleaf-tool import-ics --help'.\n", messages);
+        std::fprintf(messages, "%san event repeats without end; give --to YEAR for '%s'\n",
+                     messagePrefix.c_str(), endless.c_str());
+        std::fprintf(messages, "Try 'moonleaf-tool %s --help'.\n", request.command);
         return kUsageError;
     }
 
-    Expansion expansion;
     const auto overrides = overridesOf(calendars, expansion);
     static const std::vector<Override> kNone;
     const std::vector<std::size_t> begins = eventBegins(lines);
@@ -895,10 +903,39 @@ int importCalendarText(std::string_view bytes, const CalendarImportRequest& requ
                                    request, expansion);
         }
     }
-    const std::string name = calendarName(calendars.front(), path);
+    name = calendarName(calendars.front(), path);
     icalcomponent_free(root);
-    if (!expanded) {
-        return 1;
+    return expanded ? 0 : 1;
+}
+
+} // namespace
+
+int importCalendarDays(std::string_view bytes, const CalendarImportRequest& request,
+                       CalendarDays& out, FILE* messages) {
+    Expansion expansion;
+    out = CalendarDays{};
+    if (int status = expandCalendar(bytes, request, expansion, out.name, messages); status != 0) {
+        return status;
+    }
+    out.timedLeftOut = expansion.timedLeftOut;
+    out.cancelledLeftOut = expansion.cancelledLeftOut;
+    const int64_t first = dayNumberOf(request.from, 1, 1);
+    const int64_t end = dayNumberOf(request.to, 12, 31) + 1;
+    for (const Interval& i : merged(std::move(expansion.intervals))) {
+        for (int64_t day = std::max(i.first, first); day < std::min(i.end, end); ++day) {
+            out.days.push_back(dateOfDayNumber(day));
+        }
+    }
+    return 0;
+}
+
+int importCalendarText(std::string_view bytes, const CalendarImportRequest& request,
+                       std::string& text, FILE* messages) {
+    const char* path = request.path;
+    Expansion expansion;
+    std::string name;
+    if (int status = expandCalendar(bytes, request, expansion, name, messages); status != 0) {
+        return status;
     }
 
     // The years: those asked for, else those of the events; within them the item's own.
@@ -938,12 +975,12 @@ int importCalendarText(std::string_view bytes, const CalendarImportRequest& requ
         std::fprintf(messages,
                      "%sthe holiday file would take more than the first %zu bytes, which is all "
                      "the item reads: take fewer years with --from and --to; nothing written\n",
-                     kPrefix, kMaxUserFileBytes);
+                     messagePrefix.c_str(), kMaxUserFileBytes);
         return 1;
     }
     if (std::find(table.listed.begin(), table.listed.end(), true) == table.listed.end()) {
-        std::fprintf(messages, "%sno %sevent in the years taken: nothing written%s\n", kPrefix,
-                     request.timed ? "" : "all-day ",
+        std::fprintf(messages, "%sno %sevent in the years taken: nothing written%s\n",
+                     messagePrefix.c_str(), request.timed ? "" : "all-day ",
                      expansion.timedLeftOut > 0 && !request.timed
                          ? " (give --timed to take the timed events)"
                          : "");
@@ -954,7 +991,7 @@ int importCalendarText(std::string_view bytes, const CalendarImportRequest& requ
         std::fprintf(messages,
                      "%sthe holiday file would take %zu bytes, and the item reads no more than "
                      "the first %zu: take fewer years with --from and --to; nothing written\n",
-                     kPrefix, made.size(), kMaxUserFileBytes);
+                     messagePrefix.c_str(), made.size(), kMaxUserFileBytes);
         return 1;
     }
     std::vector<HolidayDate> listed;
@@ -969,7 +1006,7 @@ int importCalendarText(std::string_view bytes, const CalendarImportRequest& requ
             std::fprintf(messages,
                          "%sthe item's holiday-file reader does not read the file as the listed "
                          "days; nothing written\n",
-                         kPrefix);
+                         messagePrefix.c_str());
         }
         return 1;
     }

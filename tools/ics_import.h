@@ -3,9 +3,12 @@
 // names of its events; the text made is checked by the item's own holiday-file reader.
 #pragma once
 
+#include "calendar/dates.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct CalendarImportRequest {
     const char* path = "";          // the file's name, in the messages and the header
@@ -14,7 +17,22 @@ struct CalendarImportRequest {
     int from = 1;
     int to = 9999;
     bool timed = false; // timed events taken on the date they start, in their own time zone
+    const char* command = "import-ics"; // the command named in the messages
 };
+
+// The days of a calendar's events within request.from .. request.to, each once and in order,
+// for the commands that mark days (import-marks) rather than write a holiday file.
+struct CalendarDays {
+    std::vector<CalendarDate> days;
+    std::string name;     // X-WR-CALNAME, else the file's name
+    int timedLeftOut = 0; // timed events, unless timed
+    int cancelledLeftOut = 0;
+};
+
+// The exit status, as importCalendarText gives it (an empty result is 0 here: the caller says
+// what it had to make).
+int importCalendarDays(std::string_view bytes, const CalendarImportRequest& request,
+                       CalendarDays& out, std::FILE* messages);
 
 // The exit status: 0 with the holiday file's text in text, 1 when the file cannot be taken or
 // gives no day, kUsageError when an event repeats without end and no --to was given. Every

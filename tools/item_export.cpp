@@ -12,18 +12,13 @@
 
 namespace {
 
-bool holdsItemKey(const RegFile& file) {
-    return !file.keys.empty();
-}
-
-bool loadRegText(const char* command, const char* path, std::string_view text, RegFile* read) {
-    RegFile file = parseRegFile(text, kItemKeyPath);
+bool loadRegFile(const char* command, const char* path, RegFile file, RegFile* read) {
     if (!file.ok) {
         std::fprintf(stderr, "moonleaf-tool %s: %s:%d: %s\n", command, path, file.errorLine,
                      file.error.c_str());
         return false;
     }
-    if (!holdsItemKey(file)) {
+    if (file.keys.empty()) {
         std::fprintf(stderr,
                      "moonleaf-tool %s: '%s' holds no Moonleaf key "
                      "(HKEY_LOCAL_MACHINE\\%s)\n",
@@ -36,101 +31,6 @@ bool loadRegText(const char* command, const char* path, std::string_view text, R
         *read = std::move(file);
     }
     return true;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// A quoted text of Wine's file from its opening quote at text[i]: its escapes (\\, \", \n, \r,
-// \t, \0 and \xHHHH) undone into UTF-16 units. i ends after the closing quote.
-bool unquoteWine(std::string_view text, size_t& i, std::u16string& out) {
-    if (i >= text.size() || text[i] != '"') {
-        return false;
-    }
-    for (++i; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            ++i;
-            return true;
-        }
-        if (c != '\\') {
-            // Wine writes anything beyond ASCII as an escape; take other bytes one by one.
-            out.push_back(static_cast<unsigned char>(c));
-            continue;
-        }
-        if (++i >= text.size()) {
-            return false;
-        }
-        switch (text[i]) {
-        case 'n':
-            out.push_back(u'\n');
-            break;
-        case 'r':
-            out.push_back(u'\r');
-            break;
-        case 't':
-            out.push_back(u'\t');
-            break;
-        case '0':
-            out.push_back(u'\0');
-            break;
-        case 'x': {
-            char16_t unit = 0;
-            int digits = 0;
-            while (digits < 4 && i + 1 < text.size() && hexValue(text[i + 1]) >= 0) {
-                unit = static_cast<char16_t>(unit * 16 + hexValue(text[++i]));
-                ++digits;
-            }
-            out.push_back(unit);
-            break;
-        }
-        default:
-            out.push_back(static_cast<unsigned char>(text[i]));
-            break;
-        }
-    }
-    return false;
-}
-
-// A text as a quoted text of a registry editor's file.
-std::string editorQuoted(std::u16string_view text) {
-    std::string out = "\"";
-    for (char16_t c : text) {
-        if (c == u'"' || c == u'\\') {
-            out.push_back('\\');
-        }
-        out += utf8Of(std::u16string_view(&c, 1));
-    }
-    return out + "\"";
-}
-
-std::string hexBytes(const std::u16string& text, bool withNull) {
-    std::string out;
-    char byte[4];
-    auto add = [&](unsigned value) {
-        std::snprintf(byte, sizeof byte, "%02x", value & 0xFF);
-        out += out.empty() ? "" : ",";
-        out += byte;
-    };
-    for (char16_t c : text) {
-        add(c);
-        add(c >> 8);
-    }
-    if (withNull) {
-        add(0);
-        add(0);
-    }
-    return out;
 }
 
 } // namespace
@@ -168,107 +68,10 @@ std::string utf8Of(std::u16string_view text) {
     return out;
 }
 
-bool wineRegistryAsRegFile(std::string_view text, std::string& regFile, std::string& error) {
-    constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
-    if (text.substr(0, kHeader.size()) != kHeader) {
-        error = "not a Wine registry file (no \"WINE REGISTRY Version 2\" line)";
-        return false;
-    }
-    regFile = "Windows Registry Editor Version 5.00\r\n";
-    std::string pending; // a value line continued with a backslash
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        end = end == std::string_view::npos ? text.size() : end;
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (!pending.empty()) {
-            const size_t skip = line.find_first_not_of(" \t");
-            pending += skip == std::string_view::npos ? "" : line.substr(skip);
-            if (!pending.empty() && pending.back() == '\\') {
-                pending.pop_back();
-                continue;
-            }
-            regFile += pending + "\r\n";
-            pending.clear();
-            continue;
-        }
-        if (line.empty() || line[0] == ';' || line[0] == '#') {
-            continue;
-        }
-        if (line[0] == '[') {
-            const size_t close = line.find(']');
-            if (close == std::string_view::npos) {
-                error = "a key line without ']'";
-                return false;
-            }
-            std::string path;
-            for (size_t i = 1; i < close; ++i) {
-                if (line[i] == '\\' && i + 1 < close && line[i + 1] == '\\') {
-                    ++i;
-                }
-                path.push_back(line[i]);
-            }
-            // The 32-bit view of a 64-bit prefix: what a 32-bit item reads and writes.
-            constexpr std::string_view kWow = "Software\\Wow6432Node\\";
-            if (strncasecmp(path.c_str(), kWow.data(), kWow.size()) == 0) {
-                path = "Software\\" + path.substr(kWow.size());
-            }
-            regFile += "[HKEY_LOCAL_MACHINE\\" + path + "]\r\n";
-            continue;
-        }
-        size_t i = 0;
-        std::u16string name;
-        std::string entry;
-        if (line[0] == '@') {
-            entry = "@";
-            i = 1;
-        } else if (unquoteWine(line, i, name)) {
-            entry = editorQuoted(name);
-        } else {
-            continue;
-        }
-        if (i >= line.size() || line[i] != '=') {
-            continue;
-        }
-        std::string_view data = line.substr(i + 1);
-        entry += "=";
-        uint32_t textType = 0;
-        if (data.substr(0, 1) == "\"") {
-            textType = 1;
-        } else if (data.substr(0, 4) == "str:" || data.substr(0, 4) == "str(") {
-            const size_t colon = data.find(':');
-            textType = data[3] == '(' ? static_cast<uint32_t>(std::atoi(data.data() + 4)) : 1;
-            data.remove_prefix(colon + 1);
-        }
-        if (textType != 0) {
-            std::u16string value;
-            size_t j = 0;
-            if (!unquoteWine(data, j, value)) {
-                continue;
-            }
-            char type[24];
-            std::snprintf(type, sizeof type, "hex(%x):", textType);
-            regFile += entry + type + hexBytes(value, true) + "\r\n";
-            continue;
-        }
-        entry += data;
-        if (!entry.empty() && entry.back() == '\\') {
-            entry.pop_back();
-            pending = entry;
-            continue;
-        }
-        regFile += entry + "\r\n";
-    }
-    return true;
-}
-
 bool loadItemExport(const char* command, const char* path, RegFile* read) {
     std::string bytes;
-    return readInputFile(command, path, bytes) && loadRegText(command, path, bytes, read);
+    return readInputFile(command, path, bytes) &&
+           loadRegFile(command, path, parseRegFile(bytes, kItemKeyPath), read);
 }
 
 bool loadPrefixRegistry(const char* command, const char* prefixDir, RegFile* read) {
@@ -277,13 +80,23 @@ bool loadPrefixRegistry(const char* command, const char* prefixDir, RegFile* rea
     if (!readInputFile(command, path.c_str(), bytes)) {
         return false;
     }
-    std::string regFile;
-    std::string error;
-    if (!wineRegistryAsRegFile(bytes, regFile, error)) {
-        std::fprintf(stderr, "moonleaf-tool %s: '%s': %s\n", command, path.c_str(), error.c_str());
-        return false;
+    RegFile file = parseWineRegistry(bytes, kItemKeyPath);
+    // The 32-bit view of a 64-bit prefix, where a 32-bit item reads and writes: its keys follow
+    // the plain ones, so that what the item wrote there takes their place.
+    constexpr std::u16string_view kSoftware = u"Software\\";
+    const std::u16string item(kItemKeyPath);
+    RegFile wow =
+        parseWineRegistry(bytes, u"Software\\Wow6432Node\\" + item.substr(kSoftware.size()));
+    if (!wow.ok) {
+        return loadRegFile(command, path.c_str(), std::move(wow), read);
     }
-    return loadRegText(command, path.c_str(), regFile, read);
+    if (file.ok) {
+        for (RegFileKey& key : wow.keys) {
+            key.path = std::u16string(kSoftware) + key.path.substr(kSoftware.size() + 12);
+            file.keys.push_back(std::move(key));
+        }
+    }
+    return loadRegFile(command, path.c_str(), std::move(file), read);
 }
 
 int loadSettingsSource(const char* command, const std::vector<const char*>& operands,

@@ -25,11 +25,6 @@ bool loadPrefixRegistry(const char* command, const char* prefixDir, RegFile* rea
 int loadSettingsSource(const char* command, const std::vector<const char*>& operands,
                        const char* prefixDir, RegFile* read = nullptr);
 
-// Parses the text of Wine's own registry file into the text of a registry editor's file of its
-// keys below HKEY_LOCAL_MACHINE, Wow6432Node's keys taking the place of the plain ones they
-// shadow. False with a message when the text is not such a file.
-bool wineRegistryAsRegFile(std::string_view text, std::string& regFile, std::string& error);
-
 // Appends the character c as UTF-8.
 void appendUtf8(char32_t c, std::string& out);
 

@@ -18,6 +18,8 @@ void printUsage(FILE* out) {
         "  check-lang   show what the item makes of a language file, line by line\n"
         "  import-ics   write a holiday file of the all-day events of an iCalendar file\n"
         "  export-ics   write the custom days of a settings export as an iCalendar file\n"
+        "  import-marks write a registry file that marks the days of an iCalendar file's\n"
+        "               events with a custom-day category, keeping the marks stored\n"
         "  show         show what the item makes of a settings export, value by value\n"
         "  settings-reference\n"
         "               write the reference of every setting of the item, in Markdown\n"
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(command, "export-ics") == 0) {
         return runExportIcsCommand(argc - 1, argv + 1);
+    }
+    if (std::strcmp(command, "import-marks") == 0) {
+        return runImportMarksCommand(argc - 1, argv + 1);
     }
     if (std::strcmp(command, "show") == 0) {
         return runShowCommand(argc - 1, argv + 1);

@@ -21,5 +21,6 @@ int runCheckFeteCommand(int argc, char** argv);
 int runCheckLangCommand(int argc, char** argv);
 int runImportIcsCommand(int argc, char** argv);
 int runExportIcsCommand(int argc, char** argv);
+int runImportMarksCommand(int argc, char** argv);
 int runShowCommand(int argc, char** argv);
 int runSettingsReferenceCommand(int argc, char** argv);
