@@ -2,8 +2,9 @@
 # Starts the stand-in Today host by hand on one device screen, in that screen's prefix, with the
 # item installed there as make run installs it. Options after the screen go to the host
 # (todayhost.exe --help lists them); its usage and errors print on this terminal.
-# usage: host.sh [WIDTHxHEIGHT@DPI] [HOST OPTIONS...]   (default 240x320@96; the screens of
-#        make run; for example
+# usage: host.sh [[FOLDER/]WIDTHxHEIGHT@DPI] [HOST OPTIONS...]   (default 240x320@96; the
+#        screens of make run, in a prefix of a folder of their own when one is named (the tests'
+#        install/240x320@96); for example
 #        scripts/host.sh 480x640@192 --text light --poll 500)
 # With a display the host opens in a window there; close it, or press Ctrl+C here, to end it and
 # the prefix's Wine server. A tap on a date starts the linked scheduler, here the stand-in
@@ -16,11 +17,12 @@ source "$(dirname "$0")/wine-env.sh"
 top="$wine_top"
 build="${MOONLEAF_BUILD:-$top/build/win}"
 config=240x320@96
-case "${1:-}" in [0-9]*x[0-9]*) config="$1"; shift ;; esac
+case "${1:-}" in [0-9]*x[0-9]* | */[0-9]*x[0-9]*) config="$1"; shift ;; esac
 # Only the screens and dots per inch that make run offers (WIDTHxHEIGHT@DPI), before a prefix
 # is made for it.
 case "$config" in *@*) ;; *) config="$config@" ;; esac
-wine_check_screen host "${config%@*}" "${config#*@}" || exit 2
+screen="${config##*/}"
+wine_check_screen host "${screen%@*}" "${screen#*@}" || exit 2
 if [ ! -f "$build/bin/todayhost.exe" ]; then
     echo "host: no $build/bin/todayhost.exe; run make win first" >&2
     exit 2
