@@ -165,7 +165,7 @@ void confirmDialog(HWND dialog, const OpenDialog& open) {
         collectDialog(row, g_settings, open.category, [dialog](uint16_t control) {
             return IsDlgButtonChecked(dialog, control) == BST_CHECKED;
         });
-        saveSettingsGroup(g_settings, row.group);
+        confirmSettingsGroup(g_settings, row.group);
         runFollowUp(row.followUp);
     }
     EndDialog(dialog, row.okButton);

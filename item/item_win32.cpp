@@ -72,7 +72,13 @@ bool shellIsReady() {
     return signalled;
 }
 
+// What a load could not read is tried again at every refresh query and paint until it is read.
+void recoverSettings() {
+    recoverUnreadSettings(g_item, g_settings, localToday());
+}
+
 LRESULT answerRefresh(WPARAM wParam) {
+    recoverSettings();
     auto* listItem = reinterpret_cast<TODAYLISTITEM*>(wParam);
     uint32_t* cyp = listItem != nullptr ? reinterpret_cast<uint32_t*>(&listItem->cyp) : nullptr;
     return answerRefreshQuery(g_item, g_settings, cyp, shellIsReady) ? TRUE : FALSE;
@@ -88,6 +94,7 @@ void letHostDrawBackground(HWND window, HDC dc) {
 }
 
 void paintItem(HWND window) {
+    recoverSettings();
     const PainterIcons icons = {g_library.calendarIcon, g_library.previousIcon, g_library.nextIcon,
                                 g_library.todayIcon};
     paintItemWindow(window, g_item, g_settings, icons);

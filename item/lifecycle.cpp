@@ -1,6 +1,7 @@
 #include "item/lifecycle.h"
 
 #include "item/month_view.h"
+#include "item/user_files.h"
 
 #include <algorithm>
 
@@ -37,6 +38,21 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
     placeIconsProvisionally(item.layout);
     resetToToday(item.view, settings, now);
     estimateMetrics(item.layout, settings);
+}
+
+void recoverUnreadSettings(ItemState& item, Settings& settings, const LocalDate& now) {
+    if (settings.unread == 0) {
+        return;
+    }
+    const uint32_t recovered = reloadUnreadSettings(settings);
+    if (recovered == 0) {
+        return;
+    }
+    item.refreshPending = true;
+    if ((recovered & unreadBit(SettingsGroup::Main)) != 0) {
+        resetToToday(item.view, settings, now);
+        readUserFiles(item, settings);
+    }
 }
 
 int customItemHeight(const ItemLayout& layout, int32_t heightvalue) {

@@ -95,18 +95,22 @@ bool isText(ValueForm form) {
 
 } // namespace
 
-void loadSettingsGroup(Settings& settings, SettingsGroup group) {
+bool loadSettingsGroup(Settings& settings, SettingsGroup group) {
     RegKey key;
     if (regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
-        return;
+        settings.unread |= unreadBit(group);
+        return false;
     }
+    bool whole = true;
     std::vector<uint8_t> bytes;
     const std::span<const SettingValue> rows = settingValuesOf(group);
     for (const SettingValue& row : rows) {
         uint32_t type = kRegNone;
         StoredValue& stored = storedValueOf(settings, row);
-        if (!readWholeValue(key, row.name, bytes, &type)) {
+        const ValueRead read = readValueBytes(key, row.name, bytes, &type);
+        if (read != ValueRead::Found) {
             stored.known = false;
+            whole = whole && read == ValueRead::Absent;
             continue;
         }
         remember(stored, type, bytes.data(), bytes.size());
@@ -127,11 +131,18 @@ void loadSettingsGroup(Settings& settings, SettingsGroup group) {
             *row.flag(settings) = *row.number(settings) != 0;
         }
     }
+    if (whole) {
+        settings.unread &= ~unreadBit(group);
+    } else {
+        settings.unread |= unreadBit(group);
+    }
+    return whole;
 }
 
 void saveSettingsGroup(Settings& settings, SettingsGroup group) {
     RegKey key;
-    if (regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
+    if ((settings.unread & unreadBit(group)) != 0 ||
+        regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
         return;
     }
     for (const SettingValue& row : settingValuesOf(group)) {
@@ -161,35 +172,86 @@ void saveSettingsGroup(Settings& settings, SettingsGroup group) {
     regCloseKey(key);
 }
 
-void loadCategoryName(int index, char16_t (&name)[kCategoryNameCapacity]) {
+void confirmSettingsGroup(Settings& settings, SettingsGroup group) {
+    settings.unread &= ~unreadBit(group);
+    saveSettingsGroup(settings, group);
+}
+
+bool loadCategoryName(int index, char16_t (&name)[kCategoryNameCapacity]) {
     RegKey key;
-    if (index < 0 || index >= kCategoryCount ||
-        regCreateKey(kCategoryKeyPaths[index], key) != RegStatus::Ok) {
-        return;
+    if (index < 0 || index >= kCategoryCount) {
+        return true; // no such category: nothing to read
+    }
+    if (regCreateKey(kCategoryKeyPaths[index], key) != RegStatus::Ok) {
+        return false;
     }
     std::vector<uint8_t> bytes;
-    const bool found = readWholeValue(key, kCategoryNameValues[index], bytes);
+    const ValueRead read = readValueBytes(key, kCategoryNameValues[index], bytes);
     regCloseKey(key);
-    if (found) {
+    if (read == ValueRead::Found) {
         copyText(bytes, name, kCategoryNameCapacity);
     }
+    return read != ValueRead::Failed;
 }
 
 void loadCategoryNames(Settings& settings) {
+    bool whole = true;
     for (int i = 0; i < kCategoryCount; ++i) {
-        loadCategoryName(i, settings.categories[i].name);
+        whole = loadCategoryName(i, settings.categories[i].name) && whole;
+    }
+    if (whole) {
+        settings.unread &= ~kUnreadCategoryNames;
+    } else {
+        settings.unread |= kUnreadCategoryNames;
     }
 }
 
+namespace {
+
+// The loads of item creation in their order; the category names stand as kUnreadCategoryNames.
+constexpr uint32_t kCreationLoads[] = {
+    unreadBit(SettingsGroup::Main),
+    unreadBit(SettingsGroup::Position),
+    kUnreadCategoryNames,
+    unreadBit(SettingsGroup::Category),
+    unreadBit(SettingsGroup::Appointment),
+    unreadBit(SettingsGroup::AppointmentPosition),
+    unreadBit(SettingsGroup::PastDay),
+    unreadBit(SettingsGroup::Height),
+};
+
+void runCreationLoad(Settings& settings, uint32_t load) {
+    if (load == kUnreadCategoryNames) {
+        loadCategoryNames(settings);
+        return;
+    }
+    for (int g = 0; g <= static_cast<int>(SettingsGroup::PastDay); ++g) {
+        if (load == unreadBit(static_cast<SettingsGroup>(g))) {
+            loadSettingsGroup(settings, static_cast<SettingsGroup>(g));
+        }
+    }
+}
+
+} // namespace
+
 void loadAllSettingsAtCreation(Settings& settings) {
-    loadSettingsGroup(settings, SettingsGroup::Main);
-    loadSettingsGroup(settings, SettingsGroup::Position);
-    loadCategoryNames(settings);
-    loadSettingsGroup(settings, SettingsGroup::Category);
-    loadSettingsGroup(settings, SettingsGroup::Appointment);
-    loadSettingsGroup(settings, SettingsGroup::AppointmentPosition);
-    loadSettingsGroup(settings, SettingsGroup::PastDay);
-    loadSettingsGroup(settings, SettingsGroup::Height);
+    for (uint32_t load : kCreationLoads) {
+        runCreationLoad(settings, load);
+    }
+}
+
+uint32_t reloadUnreadSettings(Settings& settings) {
+    // From the first load that could not read on, every load runs again in creation's order, so
+    // that a value two groups share (link) ends as creation leaves it: by the later group's rule.
+    const uint32_t before = settings.unread;
+    bool again = false;
+    for (uint32_t load : kCreationLoads) {
+        again = again || (settings.unread & load) != 0;
+        if (again) {
+            runCreationLoad(settings, load);
+        }
+    }
+    return before & ~settings.unread;
 }
 
 void applyThemeColours(Settings& settings, uint32_t todayTextColour) {
