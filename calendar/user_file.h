@@ -21,8 +21,9 @@ constexpr std::size_t kUserFilePathCapacity = 260 + 32;
 // path uses backslashes as the device does.
 bool readUserFile(const char16_t* path, std::string& bytes);
 
-// The rest of an opened file, at most a little over kMaxUserFileBytes, and closes it.
-void readAndCloseUserFile(std::FILE* file, std::string& bytes);
+// The rest of an opened file, at most a little over kMaxUserFileBytes, and closes it. False, with
+// no bytes, when a read failed or the bytes found no memory: a file read in part is not read.
+bool readAndCloseUserFile(std::FILE* file, std::string& bytes);
 
 enum class FileEncoding {
     Utf8,          // no signature

@@ -12,6 +12,5 @@ bool readUserFile(const char16_t* path, std::string& bytes) {
     if (file == nullptr) {
         return false;
     }
-    readAndCloseUserFile(file, bytes);
-    return true;
+    return readAndCloseUserFile(file, bytes);
 }

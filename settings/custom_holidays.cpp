@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 
 #include <iterator>
+#include <new>
 #include <vector>
 
 namespace {
@@ -118,7 +119,12 @@ bool listMonthKeys(std::vector<HolidayDate>& months) {
         int year = 0;
         int month = 0;
         if (isMonthKeyName(name, year, month)) {
-            months.push_back({year, month, 0});
+            try {
+                months.push_back({year, month, 0});
+            } catch (const std::bad_alloc&) {
+                complete = false; // every name is tried instead
+                break;
+            }
         }
     }
     regCloseKey(storeKey);

@@ -1,5 +1,7 @@
 #include "settings/registry_values.h"
 
+#include <new>
+
 namespace {
 
 // A status other than Ok of a size query or of a data read, as what it tells of the value.
@@ -20,7 +22,11 @@ ValueRead readValueBytes(RegKey key, const char16_t* name, std::vector<uint8_t>&
     if (size > kMaxValueBytes) {
         return ValueRead::Absent;
     }
-    bytes.assign(size, 0);
+    try {
+        bytes.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        return ValueRead::Failed; // no memory to read it into: read no more than the registry
+    }
     if (size == 0) {
         if (typeOut != nullptr) {
             *typeOut = type;

@@ -12,7 +12,8 @@ constexpr uint32_t kMaxValueBytes = 64 * 1024;
 
 // What a read of one value learnt: the value, that the key holds no such value (absent, larger
 // than kMaxValueBytes, or gone or grown between the size query and the data read), or nothing at
-// all because the registry refused the read (a device short of memory answers so). A value that
+// all because the registry refused the read or no memory could hold the value (a device short of
+// memory answers so). A value that
 // could not be read may well be stored: it must not be written back from what the reader holds.
 enum class ValueRead { Found, Absent, Failed };
 
