@@ -1,5 +1,6 @@
 #include "calendar/user_file.h"
 
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -139,6 +140,19 @@ const char* fileEncodingName(FileEncoding encoding) {
         return "UTF-16BE with byte-order mark";
     }
     return "UTF-8";
+}
+
+UserFileRead openRefusal(int error) {
+    switch (error) {
+    case ENOMEM:
+    case EMFILE:
+    case ENFILE:
+    case EIO:
+    case EAGAIN:
+        return UserFileRead::Failed;
+    default:
+        return UserFileRead::Absent;
+    }
 }
 
 bool readAndCloseUserFile(std::FILE* file, std::string& bytes) {

@@ -41,17 +41,17 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
 }
 
 void recoverUnreadSettings(ItemState& item, Settings& settings, const LocalDate& now) {
-    if (settings.unread == 0) {
-        return;
-    }
-    const uint32_t recovered = reloadUnreadSettings(settings);
-    if (recovered == 0) {
-        return;
-    }
-    item.refreshPending = true;
-    if ((recovered & unreadBit(SettingsGroup::Main)) != 0) {
+    const uint32_t recovered = settings.unread != 0 ? reloadUnreadSettings(settings) : 0;
+    const bool main = (recovered & unreadBit(SettingsGroup::Main)) != 0;
+    const bool filesUnread = item.userFilesUnread;
+    if (main) {
         resetToToday(item.view, settings, now);
+    }
+    if (main || filesUnread) {
         readUserFiles(item, settings);
+    }
+    if (recovered != 0 || (filesUnread && !item.userFilesUnread)) {
+        item.refreshPending = true;
     }
 }
 

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,8 +61,32 @@ bool shellReady() {
     return true;
 }
 
+// The item's folder under a Program Files of the test's own, with the second holiday file: the
+// 7th and the 20th of the month shown.
+struct ProgramFiles {
+    std::filesystem::path folder;
+    std::u16string path;
+    ProgramFiles() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("moonleaf-faults-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "Moonleaf");
+        std::ofstream(folder / "Moonleaf" / "fete2.txt", std::ios::binary)
+            << "format=2 2009/3/7 2009/3/20\r\n";
+        const std::string text = folder.string();
+        path.assign(text.begin(), text.end());
+    }
+    ~ProgramFiles() { std::filesystem::remove_all(folder); }
+};
+
+const std::u16string& programFilesPath() {
+    static const ProgramFiles files;
+    return files.path;
+}
+
 // The item's own steps, as its window procedure runs them.
 void create(RunningItem& run) {
+    const std::u16string& folder = programFilesPath();
+    folder.copy(run.item.programFilesPath, kProgramFilesCapacity - 1);
     runItemCreation(run.item, run.settings, 240, 320, kToday);
     run.item.layout.iconSize = 16;
     readUserFiles(run.item, run.settings);

@@ -1,8 +1,8 @@
 // The registry calls that the item's own registry layer counts on the platform (the figures that
 // make bench prints), held to fixed figures: an idle refresh query makes none, an unchanged paint
-// of the three months of an empty key makes exactly those of its write-back of the main group and
-// of the six masks of each month. Every call is counted where it is made, so a count left out
-// (a close, say) changes a figure.
+// of three months of a key that holds nothing else makes exactly those of its write-back of the
+// main group and of the six masks of each month. Every call is counted where it is made, so a count
+// left out (a close, say) changes a figure.
 #include "item/item_win32.h"
 #include "settings/registry.h"
 #include "wine_support.h"
@@ -13,9 +13,17 @@ namespace {
 
 TEST(RegistryCounts, AnIdleQueryAndAnUnchangedPaintMakeTheirFixedCalls) {
     HANDLE ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
+    // Three months of an otherwise empty key.
+    deleteItemKey();
+    ASSERT_TRUE(writeItemText(L"nummondisp", L"3"));
     RecordingHost host;
+    openRecordingHost(host);
+    ASSERT_NE(host.window, nullptr);
+    g_item = ItemState{};
+    g_settings = Settings{};
+    libraryAttach(GetModuleHandleW(nullptr));
     TODAYLISTITEM listItem{};
-    HWND window = openShellItem(host, listItem);
+    HWND window = InitializeCustomItem(&listItem, host.window);
     ASSERT_NE(window, nullptr);
     SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem), 0);
     SetWindowPos(window, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),

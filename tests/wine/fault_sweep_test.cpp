@@ -421,14 +421,6 @@ TEST_F(FaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNothing) {
         << "the clean run's tag changed nothing";
     const std::size_t total = cleanRecord.calls.size();
 
-    // Creation reads the user files once it has the Program Files folder.
-    std::size_t userFilesFrom = bounds[StepCreation];
-    for (std::size_t i = 0; i < bounds[StepCreation]; ++i) {
-        if (cleanRecord.calls[i] == FaultCall::FolderLookup) {
-            userFilesFrom = i + 1;
-        }
-    }
-
     std::size_t from = 0;
     for (int step = 0; step < StepCount; ++step) {
         std::printf("fault sweep: %-28s %4zu failure points\n", kStepNames[step],
@@ -439,6 +431,8 @@ TEST_F(FaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNothing) {
     for (std::size_t n = 1; n <= total + 1; ++n) {
         const std::size_t failing = n <= total ? n : 0; // the last run: nothing fails
         SCOPED_TRACE(describeFailure(cleanRecord, failing));
+        // MOONLEAF_SWEEP_TRACE names each run before it starts (a run that ends the process is
+        // the last one named); MOONLEAF_SWEEP_ALL runs on past a failing run.
         if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
             std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, failing).c_str());
         }
@@ -486,11 +480,7 @@ TEST_F(FaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNothing) {
                 EXPECT_EQ(after.count(name), 1u) << narrow(name) << " is gone";
             }
         }
-        // The holidays of a holiday file that could not be opened, read or stored at creation
-        // stay missing until the item is created again (left as it is for now), so those points
-        // are held to everything but the recovered picture.
-        const bool userFileFailed = failing > userFilesFrom && failing <= bounds[StepCreation];
-        if (!recovered.empty() && !userFileFailed) {
+        if (!recovered.empty()) {
             if (after == chosen) {
                 EXPECT_TRUE(recovered == cleanPixels) << "the recovered item paints otherwise";
             } else {
