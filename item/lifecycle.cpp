@@ -41,6 +41,9 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
 }
 
 void recoverUnreadSettings(ItemState& item, Settings& settings, const LocalDate& now) {
+    if (settings.unsaved != 0) {
+        saveUnsavedSettings(settings);
+    }
     const uint32_t recovered = settings.unread != 0 ? reloadUnreadSettings(settings) : 0;
     const bool main = (recovered & unreadBit(SettingsGroup::Main)) != 0;
     const bool filesUnread = item.userFilesUnread;

@@ -75,17 +75,20 @@ void remember(StoredValue& stored, uint32_t type, const uint8_t* bytes, std::siz
 }
 
 // Writes the value unless the item key already holds exactly this type and these bytes.
-void writeIfChanged(RegKey key, const SettingValue& row, StoredValue& stored, uint32_t type,
+// Writes the value unless the item key already holds exactly this type and these bytes; false
+// when a write was refused.
+bool writeIfChanged(RegKey key, const SettingValue& row, StoredValue& stored, uint32_t type,
                     const uint8_t* bytes, std::size_t size) {
     if (stored.known && stored.type == type && stored.size == size &&
         (size == 0 || std::memcmp(stored.bytes, bytes, size) == 0)) {
-        return;
+        return true;
     }
     if (regSetValue(key, row.name, type, bytes, static_cast<uint32_t>(size)) == RegStatus::Ok) {
         remember(stored, type, bytes, size);
-    } else {
-        stored.known = false;
+        return true;
     }
+    stored.known = false;
+    return false;
 }
 
 bool isText(ValueForm form) {
@@ -141,10 +144,14 @@ bool loadSettingsGroup(Settings& settings, SettingsGroup group) {
 
 void saveSettingsGroup(Settings& settings, SettingsGroup group) {
     RegKey key;
-    if ((settings.unread & unreadBit(group)) != 0 ||
-        regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
+    if ((settings.unread & unreadBit(group)) != 0) {
         return;
     }
+    if (regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
+        settings.unsaved |= unreadBit(group);
+        return;
+    }
+    bool written = true;
     for (const SettingValue& row : settingValuesOf(group)) {
         StoredValue& stored = storedValueOf(settings, row);
         if (isText(row.form)) {
@@ -157,8 +164,9 @@ void saveSettingsGroup(Settings& settings, SettingsGroup group) {
                 bytes[2 * i] = static_cast<uint8_t>(text.text[i] & 0xFF);
                 bytes[2 * i + 1] = static_cast<uint8_t>(text.text[i] >> 8);
             }
-            writeIfChanged(key, row, stored, kRegSz, bytes,
-                           2 * static_cast<std::size_t>(characters));
+            written = writeIfChanged(key, row, stored, kRegSz, bytes,
+                                     2 * static_cast<std::size_t>(characters)) &&
+                      written;
         } else {
             const uint32_t value = row.form == ValueForm::Colour
                                        ? *row.colour(settings)
@@ -166,10 +174,15 @@ void saveSettingsGroup(Settings& settings, SettingsGroup group) {
             const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                                       static_cast<uint8_t>(value >> 16),
                                       static_cast<uint8_t>(value >> 24)};
-            writeIfChanged(key, row, stored, kRegDword, bytes, sizeof bytes);
+            written = writeIfChanged(key, row, stored, kRegDword, bytes, sizeof bytes) && written;
         }
     }
     regCloseKey(key);
+    if (written) {
+        settings.unsaved &= ~unreadBit(group);
+    } else {
+        settings.unsaved |= unreadBit(group);
+    }
 }
 
 void confirmSettingsGroup(Settings& settings, SettingsGroup group) {
@@ -252,6 +265,14 @@ uint32_t reloadUnreadSettings(Settings& settings) {
         }
     }
     return before & ~settings.unread;
+}
+
+void saveUnsavedSettings(Settings& settings) {
+    for (int g = 0; g <= static_cast<int>(SettingsGroup::PastDay); ++g) {
+        if ((settings.unsaved & unreadBit(static_cast<SettingsGroup>(g))) != 0) {
+            saveSettingsGroup(settings, static_cast<SettingsGroup>(g));
+        }
+    }
 }
 
 void applyThemeColours(Settings& settings, uint32_t todayTextColour) {

@@ -209,6 +209,9 @@ struct Settings {
     // written back from what the record holds, until a later load reads it whole or the user
     // confirms it in its dialog.
     uint32_t unread = 0;
+    // The groups whose last save could not write every value it had to (bit unreadBit(group)):
+    // the record holds what the user chose, the key may not; saved again until it is written.
+    uint32_t unsaved = 0;
 };
 
 constexpr uint32_t unreadBit(SettingsGroup group) {
@@ -246,6 +249,8 @@ void loadAllSettingsAtCreation(Settings& settings);
 // Loads again what the last load could not read, and every load that creation runs after it, in
 // creation's order. The bits of Settings::unread that were read this time.
 uint32_t reloadUnreadSettings(Settings& settings);
+// Saves again each group whose last save could not write all it had to.
+void saveUnsavedSettings(Settings& settings);
 
 // The ten rows of the day colours, each a pair of colours with a use-theme flag.
 enum class DayColourRow {

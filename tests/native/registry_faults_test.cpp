@@ -355,4 +355,24 @@ TEST_F(RegistryFaults, AMaskThatCouldNotBeReadKeepsTheMonthsMarks) {
     EXPECT_EQ(memoryValue(month, u"cday2DWORD")->bytes, dword((1u << 2) | (1u << 9)));
 }
 
+// A dialog's OK whose save could not write: the item shows the user's choice, and its next
+// paint writes it, so that the key and the picture agree again.
+TEST_F(RegistryFaults, AChoiceThatCouldNotBeSavedIsSavedAtTheNextPaint) {
+    storeUsersKey();
+    RunningItem run;
+    create(run);
+    query(run);
+    paint(run);
+    run.settings.aligntype = 3;
+    memoryRegistryFailCall(1); // the save's create of the key
+    confirmSettingsGroup(run.settings, SettingsGroup::Position);
+    memoryRegistryFailCall(0);
+    EXPECT_EQ(memoryValue(kItemKeyPath, u"aligntype"), nullptr);
+    paint(run);
+    const MemoryValue* stored = memoryValue(kItemKeyPath, u"aligntype");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->bytes, utf16(u"3"));
+    EXPECT_EQ(run.settings.unsaved, 0u);
+}
+
 } // namespace

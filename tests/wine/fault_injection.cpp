@@ -16,13 +16,21 @@ struct Injection {
     FaultRecord record;
     std::size_t failing = 0;
     UINT menuPick = 0;
+    bool counting = false; // inside failsNow, whose record may itself allocate
 };
 Injection g_injection;
 
-// Counts a failable call; true when it is the armed one.
+// Counts a failable call; true when it is the armed one. A call made while a call is being
+// counted (the record's own allocation, where the test program's imports are patched) is
+// neither counted nor failed.
 bool failsNow(FaultCall call) {
+    if (g_injection.counting) {
+        return false;
+    }
     FaultRecord& record = g_injection.record;
+    g_injection.counting = true;
     record.calls.push_back(call);
+    g_injection.counting = false;
     if (g_injection.failing != 0 && record.calls.size() == g_injection.failing) {
         record.failed = true;
         return true;
@@ -126,9 +134,13 @@ LONG WINAPI countRegCloseKey(HKEY key) {
     return status;
 }
 
-template <typename Handle> Handle made(Handle handle, std::vector<Handle>& into) {
+// Keeps a handle the library made, in a record whose own allocation counts nothing.
+template <typename Handle, typename Kept> Handle made(Handle handle, std::vector<Kept>& into) {
     if (handle != nullptr) {
+        const bool counting = g_injection.counting;
+        g_injection.counting = true;
         into.push_back(handle);
+        g_injection.counting = counting;
     }
     return handle;
 }
@@ -138,11 +150,7 @@ HFONT WINAPI faultCreateFontIndirect(const LOGFONTW* font) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    HFONT handle = g_real.createFontIndirect(font);
-    if (handle != nullptr) {
-        g_injection.record.gdiObjects.push_back(handle);
-    }
-    return handle;
+    return made(g_real.createFontIndirect(font), g_injection.record.gdiObjects);
 }
 
 HPEN WINAPI faultCreatePen(int style, int width, COLORREF colour) {
@@ -150,11 +158,7 @@ HPEN WINAPI faultCreatePen(int style, int width, COLORREF colour) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    HPEN handle = g_real.createPen(style, width, colour);
-    if (handle != nullptr) {
-        g_injection.record.gdiObjects.push_back(handle);
-    }
-    return handle;
+    return made(g_real.createPen(style, width, colour), g_injection.record.gdiObjects);
 }
 
 HBRUSH WINAPI faultCreateSolidBrush(COLORREF colour) {
@@ -162,11 +166,7 @@ HBRUSH WINAPI faultCreateSolidBrush(COLORREF colour) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    HBRUSH handle = g_real.createSolidBrush(colour);
-    if (handle != nullptr) {
-        g_injection.record.gdiObjects.push_back(handle);
-    }
-    return handle;
+    return made(g_real.createSolidBrush(colour), g_injection.record.gdiObjects);
 }
 
 HGDIOBJ WINAPI faultSelectObject(HDC dc, HGDIOBJ object) {

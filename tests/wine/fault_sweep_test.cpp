@@ -11,6 +11,8 @@
 // stored value as before the run or as the clean run's choices set it; and, with the calls
 // answered again, a refresh query and a paint show pixel for pixel what an item created afresh
 // over the same key shows.
+#include "dialog_driver.h"
+#include "dialogs/dialog_table.h"
 #include "fault_injection.h"
 #include "item/item_win32.h"
 #include "item/press_win32.h"
@@ -27,7 +29,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -232,7 +236,7 @@ LPARAM at(POINT p) {
 // Creates the item with its library's imports patched; the boundaries of the steps, as call
 // counts of the record, into bounds when given.
 bool openSession(Session& s, std::size_t failing, const Points& points,
-                 std::vector<std::size_t>* bounds) {
+                 std::vector<std::size_t>* bounds, bool wholePath = true) {
     s.host = openGreyHost(RGB(0, 0, 0));
     s.ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
     s.library = LoadLibraryW(besideTests(L"moonleaf.dll").c_str());
@@ -260,6 +264,9 @@ bool openSession(Session& s, std::size_t failing, const Points& points,
     boundary();
     paint(s);
     boundary();
+    if (!wholePath) {
+        return true;
+    }
     paint(s);
     boundary();
     query(s);
@@ -303,11 +310,10 @@ void closeSession(Session& s) {
 }
 
 // A refresh query and a paint, then the pixels, of an item created afresh over the key.
-std::vector<COLORREF> freshItemPixels(const Points& points) {
+std::vector<COLORREF> freshItemPixels() {
     Session fresh;
     std::vector<COLORREF> pixels;
-    if (openSession(fresh, 0, Points{}, nullptr) && fresh.window != nullptr) {
-        (void)points;
+    if (openSession(fresh, 0, Points{}, nullptr, false) && fresh.window != nullptr) {
         query(fresh);
         paint(fresh);
         pixels = itemPixels(fresh.window);
@@ -383,7 +389,68 @@ class FaultSweep : public ::testing::Test {
     SYSTEMTIME today{};
 };
 
-TEST_F(FaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNothing) {
+// What a run is held to: the key before it, the key and the picture of the clean run.
+struct Reference {
+    const StoredKey& before;
+    const StoredKey& chosen;
+    const std::vector<COLORREF>& pixels;
+};
+
+// The end of a run: the calls answered again, a refresh query and a paint; the window destroyed
+// and the library unloaded; then nothing of theirs left, and the key as before or as the user
+// chose (the clean run's choices, or what alsoChosen admits).
+void endRun(Session& run, const FaultRecord& record, const Reference& reference,
+            const std::function<bool(const std::wstring&, const StoredValue&)>& alsoChosen) {
+    armFault(0);
+    std::vector<COLORREF> recovered;
+    if (run.window != nullptr) {
+        query(run);
+        paint(run);
+        recovered = itemPixels(run.window);
+    }
+    DestroyWindow(run.window);
+    run.window = nullptr;
+    pumpMessages();
+    for (HGDIOBJ object : record.gdiObjects) {
+        EXPECT_EQ(GetObjectType(object), 0u) << "a GDI object outlived the window";
+    }
+    EXPECT_EQ(kernelHandles(), run.handlesAtLoad) << "a kernel handle outlived the window";
+    closeSession(run);
+    for (HMENU menu : record.menus) {
+        EXPECT_FALSE(IsMenu(menu)) << "a menu outlived the library";
+    }
+    const StoredKey after = storedItemKey();
+    for (const auto& [name, value] : after) {
+        const auto was = reference.before.find(name);
+        const auto picked = reference.chosen.find(name);
+        EXPECT_TRUE((was != reference.before.end() && was->second == value) ||
+                    (picked != reference.chosen.end() && picked->second == value) ||
+                    alsoChosen(name, value))
+            << narrow(name) << " written with what the user never chose";
+    }
+    for (const auto& [name, value] : reference.before) {
+        if (reference.chosen.count(name) != 0) {
+            EXPECT_EQ(after.count(name), 1u) << narrow(name) << " is gone";
+        }
+    }
+    // Once the calls are answered again the item shows what the clean run shows, or where the
+    // key came out otherwise (a choice made on another day, or one the dialog's load could not
+    // show), what an item created afresh over the key shows.
+    if (!recovered.empty()) {
+        if (after == reference.chosen) {
+            EXPECT_TRUE(recovered == reference.pixels) << "the recovered item paints otherwise";
+        } else {
+            EXPECT_TRUE(recovered == freshItemPixels())
+                << "the recovered item paints otherwise than a fresh one";
+        }
+    }
+}
+
+// The everyday path on every device screen (about a minute each); the dialogs on the default
+// screen.
+class ScreenFaultSweep : public FaultSweep {};
+
+TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNothing) {
     const auto started = std::chrono::steady_clock::now();
     storeUsersKey(today);
     const Points points = dayPoints();
@@ -446,48 +513,10 @@ TEST_F(FaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNothing) {
         EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
         EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
 
-        // The calls answered again: the item shows what a fresh item over the key shows.
-        armFault(0);
-        std::vector<COLORREF> recovered;
-        if (run.window != nullptr) {
-            query(run);
-            paint(run);
-            recovered = itemPixels(run.window);
-        }
-        DestroyWindow(run.window);
-        run.window = nullptr;
-        pumpMessages();
-        for (HGDIOBJ object : record.gdiObjects) {
-            EXPECT_EQ(GetObjectType(object), 0u) << "a GDI object outlived the window";
-        }
-        EXPECT_EQ(kernelHandles(), run.handlesAtLoad) << "a kernel handle outlived the window";
-        closeSession(run);
-        for (HMENU menu : record.menus) {
-            EXPECT_FALSE(IsMenu(menu)) << "a menu outlived the library";
-        }
-
-        const StoredKey after = storedItemKey();
-        for (const auto& [name, value] : after) {
-            const auto was = before.find(name);
-            const auto picked = chosen.find(name);
-            EXPECT_TRUE((was != before.end() && was->second == value) ||
-                        (picked != chosen.end() && picked->second == value) ||
-                        (name == taggedMonth && oneDayTagged(before.at(name), value)))
-                << narrow(name) << " written with what the user never chose";
-        }
-        for (const auto& [name, value] : before) {
-            if (chosen.count(name) != 0) {
-                EXPECT_EQ(after.count(name), 1u) << narrow(name) << " is gone";
-            }
-        }
-        if (!recovered.empty()) {
-            if (after == chosen) {
-                EXPECT_TRUE(recovered == cleanPixels) << "the recovered item paints otherwise";
-            } else {
-                EXPECT_TRUE(recovered == freshItemPixels(points))
-                    << "the recovered item paints otherwise than a fresh one";
-            }
-        }
+        endRun(run, record, {before, chosen, cleanPixels},
+               [&](const std::wstring& name, const StoredValue& value) {
+                   return name == taggedMonth && oneDayTagged(before.at(name), value);
+               });
         if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
             break; // one failing run shown in full is enough
         }
@@ -495,6 +524,128 @@ TEST_F(FaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNothing) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("fault sweep: %zu failure points in all, %zu runs, %.1f s\n", total, total + 2,
+                seconds);
+}
+
+// Opens the item with nothing failing: created, queried, laid out and painted.
+bool openQuietSession(Session& s) {
+    if (!openSession(s, 0, Points{}, nullptr, false)) {
+        return false;
+    }
+    return s.window != nullptr;
+}
+
+BOOL CALLBACK findUncheckedButton(HWND child, LPARAM found) {
+    wchar_t className[16] = L"";
+    GetClassNameW(child, className, 16);
+    const LONG style = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+    if (_wcsicmp(className, L"Button") == 0 &&
+        (style == BS_AUTORADIOBUTTON || style == BS_AUTOCHECKBOX) &&
+        SendMessageW(child, BM_GETCHECK, 0, 0) == BST_UNCHECKED && IsWindowEnabled(child)) {
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A user's change in a dialog: the first radio button or check box that is not checked gets a
+// tap; then OK.
+void changeAndConfirm(HWND dialog) {
+    HWND control = nullptr;
+    EnumChildWindows(dialog, findUncheckedButton, reinterpret_cast<LPARAM>(&control));
+    if (control != nullptr) {
+        SendMessageW(control, BM_CLICK, 0, 0);
+    }
+    pressOk(dialog);
+}
+
+// The names of the values that a dialog's OK writes: its group's.
+bool writtenByDialog(const OptionsDialog& dialog, const std::wstring& name) {
+    if (!dialog.usesGroup) {
+        return false;
+    }
+    const std::wstring key = reinterpret_cast<const wchar_t*>(kItemKeyPath);
+    for (const SettingValue& value : settingValuesOf(dialog.group)) {
+        if (name == key + L"|" + reinterpret_cast<const wchar_t*>(value.name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every dialog of the item opened, changed and OK'd while each failable call of the dialog's
+// own work fails in turn (the item itself made with nothing failing). make test sweeps the first
+// (a run takes about a second); make soak (MOONLEAF_SOAK_CYCLES set) all thirteen.
+TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
+    const auto started = std::chrono::steady_clock::now();
+    constexpr uint16_t kAllDialogs[] = {CMD_MONTHS_AND_FONT,
+                                        CMD_CALENDAR_POSITION,
+                                        CMD_DISPLAY_HEIGHT,
+                                        CMD_LANGUAGE_AND_HOLIDAYS,
+                                        CMD_DAY_COLOURS,
+                                        CMD_DAY_BACKGROUND,
+                                        CMD_LINKED_SCHEDULER,
+                                        CMD_MISCELLANEOUS,
+                                        CMD_ABOUT,
+                                        CMD_CATEGORY2,
+                                        CMD_APPOINTMENT_MARKS,
+                                        CMD_PAST_DAYS,
+                                        CMD_APPOINTMENT_POSITION};
+    constexpr uint16_t kSomeDialogs[] = {CMD_MONTHS_AND_FONT};
+    const bool all = std::getenv("MOONLEAF_SOAK_CYCLES") != nullptr;
+    const std::span<const uint16_t> commands =
+        all ? std::span<const uint16_t>(kAllDialogs) : std::span<const uint16_t>(kSomeDialogs);
+    std::size_t points = 0;
+    std::size_t runs = 0;
+    for (const uint16_t command : commands) {
+        const OptionsDialog* dialog = findOptionsDialog(command);
+        ASSERT_NE(dialog, nullptr);
+        SCOPED_TRACE(testing::Message() << "the dialog of command " << command);
+        storeUsersKey(today);
+        const StoredKey before = storedItemKey();
+        Session clean;
+        ASSERT_TRUE(openQuietSession(clean));
+        armFault(0);
+        ASSERT_TRUE(driveDialog(clean.window, command, changeAndConfirm));
+        const FaultRecord cleanRecord = faultRecord();
+        armFault(0);
+        query(clean);
+        paint(clean);
+        const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
+        closeSession(clean);
+        const StoredKey chosen = storedItemKey();
+        const std::size_t total = cleanRecord.calls.size();
+        std::printf("fault sweep: dialog of command %u %4zu failure points\n", command, total);
+        points += total;
+
+        for (std::size_t n = 1; n <= total; ++n) {
+            SCOPED_TRACE(describeFailure(cleanRecord, n));
+            if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
+                std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, n).c_str());
+            }
+            storeUsersKey(today);
+            Session run;
+            ASSERT_TRUE(openQuietSession(run));
+            armFault(n);
+            driveDialog(run.window, command, changeAndConfirm);
+            const FaultRecord record = faultRecord();
+            ++runs;
+            EXPECT_TRUE(record.failed) << "the dialog took another way";
+            EXPECT_EQ(record.messageBoxes, 0);
+            EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
+            EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+            endRun(run, record, {before, chosen, cleanPixels},
+                   [&](const std::wstring& name, const StoredValue&) {
+                       return writtenByDialog(*dialog, name);
+                   });
+            if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
+                return;
+            }
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault sweep: %zu dialog failure points in all, %zu runs, %.1f s\n", points, runs,
                 seconds);
 }
 
