@@ -76,9 +76,10 @@ test: test-native test-fuzz test-wine
 
 # The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs,
 # with the handle, memory and GDI figures it checks printed (its "soak:" lines); and the fault
-# sweep of every options dialog, of which make test sweeps one (its "fault sweep:" lines).
+# sweeps of the everyday path on every screen and of every options dialog, of which make test
+# sweeps the default screen and one dialog (their "fault sweep:" lines).
 soak: win prefixes
-	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.|/FaultSweep\.' \
+	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.|FaultSweep\.' \
 		--timeout 3600 -V
 
 # The benchmarks and their goals in one table (no test: figures are reported, never judged):

@@ -446,11 +446,15 @@ void endRun(Session& run, const FaultRecord& record, const Reference& reference,
     }
 }
 
-// The everyday path on every device screen (about a minute each); the dialogs on the default
-// screen.
+// The everyday path: make test sweeps it on the default screen (one to four minutes, as the
+// machine is loaded), make soak (MOONLEAF_SOAK_CYCLES set) on every device screen. The dialogs
+// on the default screen.
 class ScreenFaultSweep : public FaultSweep {};
 
 TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNothing) {
+    if (std::getenv("MOONLEAF_SOAK_CYCLES") == nullptr && !onScreen(480, 640, 192)) {
+        GTEST_SKIP() << "make soak sweeps this screen";
+    }
     const auto started = std::chrono::steady_clock::now();
     storeUsersKey(today);
     const Points points = dayPoints();
