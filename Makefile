@@ -15,7 +15,7 @@ WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
 # A square screen, where the options dialogs take their landscape templates.
 WINE_SQUARE := 240x240@96
 # The screen of every Wine test that is not named for a screen (MOONLEAF_DEFAULT_SCREEN of the
-# Windows build), the soak's among them.
+# Windows build).
 WINE_DEFAULT := 480x640@192
 # The one screen of the 64-bit smoke set.
 WINE_SMOKE := 480x640@192
@@ -89,10 +89,14 @@ test-dates: win prefixes
 	done
 
 # The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs,
-# with the handle, memory and GDI figures it checks printed (its "soak:" lines).
+# with the handle, memory and GDI figures it checks printed (its "soak:" lines); and the fault
+# sweeps of the everyday path on every screen and of every options dialog, of which make test
+# sweeps the default screen and one dialog (their "fault sweep:" lines). It makes only the
+# prefixes of the four device screens that it runs on.
 soak: win
-	@MOONLEAF_WINE_ARCH=win32 scripts/wine-prefix.sh $(WINE_DEFAULT)
-	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.' --timeout 900 -V
+	@MOONLEAF_WINE_ARCH=win32 scripts/wine-prefix.sh $(WINE_SCREENS)
+	@MOONLEAF_SOAK_CYCLES=10000 scripts/wine-ctest.sh $(WIN) 1 -R 'Soak\.|FaultSweep\.' \
+		--timeout 3600 -V
 
 # The benchmarks and their goals in one table (no test: figures are reported, never judged):
 # the native ones in a release build of their own, the Wine one from the Windows build.

@@ -3,6 +3,7 @@
 #include "calendar/bounded_text.h"
 
 #include <cstring>
+#include <new>
 #include <iterator>
 
 namespace {
@@ -217,13 +218,22 @@ void applyLanguageText(UiTexts& texts, std::u16string_view text, LanguageLineRep
     }
 }
 
-void loadLanguageFile(UiTexts& texts, const char16_t* programFilesPath) {
+bool loadLanguageFile(UiTexts& texts, const char16_t* programFilesPath) {
     resetToEnglishTexts(texts);
     char16_t path[kUserFilePathCapacity];
     std::string bytes;
-    if (!formatText(path, std::size(path), u"%s\\Moonleaf\\lang.txt", {programFilesPath}, {}) ||
-        !readUserFile(path, bytes)) {
-        return;
+    if (!formatText(path, std::size(path), u"%s\\Moonleaf\\lang.txt", {programFilesPath}, {})) {
+        return true;
     }
-    applyLanguageText(texts, decodeUserFile(bytes).text);
+    const UserFileRead read = readUserFile(path, bytes);
+    if (read != UserFileRead::Read) {
+        return read == UserFileRead::Absent;
+    }
+    try {
+        applyLanguageText(texts, decodeUserFile(bytes).text);
+    } catch (const std::bad_alloc&) {
+        resetToEnglishTexts(texts);
+        return false;
+    }
+    return true;
 }

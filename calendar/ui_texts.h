@@ -69,8 +69,9 @@ void applyLanguageText(UiTexts& texts, std::u16string_view text,
                        LanguageLineReport report = nullptr, void* context = nullptr);
 
 // lang.txt in the item's folder under programFilesPath ("%s\Moonleaf\lang.txt"): the English
-// names, then the file's lines when it can be read; without a file the order stays.
-void loadLanguageFile(UiTexts& texts, const char16_t* programFilesPath);
+// names, then the file's lines when it can be read; without a file the order stays. False when
+// the file is there but could not be read now (see UserFileRead): a later load may read it.
+bool loadLanguageFile(UiTexts& texts, const char16_t* programFilesPath);
 
 // The keys in their listing order: Month01-Month12, ShortSunday-ShortSaturday, Order, then the
 // accepted long weekday keys.

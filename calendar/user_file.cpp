@@ -1,5 +1,8 @@
 #include "calendar/user_file.h"
 
+#include <cerrno>
+#include <new>
+
 namespace {
 
 void appendCodePoint(std::u16string& out, uint32_t cp) {
@@ -139,14 +142,37 @@ const char* fileEncodingName(FileEncoding encoding) {
     return "UTF-8";
 }
 
-void readAndCloseUserFile(std::FILE* file, std::string& bytes) {
+UserFileRead openRefusal(int error) {
+    switch (error) {
+    case ENOMEM:
+    case EMFILE:
+    case ENFILE:
+    case EIO:
+    case EAGAIN:
+        return UserFileRead::Failed;
+    default:
+        return UserFileRead::Absent;
+    }
+}
+
+bool readAndCloseUserFile(std::FILE* file, std::string& bytes) {
     char chunk[16 * 1024];
     std::size_t got = 0;
-    while (bytes.size() <= kMaxUserFileBytes &&
-           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.append(chunk, got);
+    bool read = true;
+    try {
+        while (bytes.size() <= kMaxUserFileBytes &&
+               (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            bytes.append(chunk, got);
+        }
+        read = std::ferror(file) == 0;
+    } catch (const std::bad_alloc&) {
+        read = false;
     }
     std::fclose(file);
+    if (!read) {
+        bytes.clear();
+    }
+    return read;
 }
 
 DecodedFile decodeUserFile(std::string_view bytes) {

@@ -17,12 +17,20 @@ constexpr std::size_t kMaxUserFileBytes = 4 * 1024 * 1024;
 // the file name, and the null.
 constexpr std::size_t kUserFilePathCapacity = 260 + 32;
 
-// The whole file (at most kMaxUserFileBytes of it) at path; false when it cannot be opened. The
-// path uses backslashes as the device does.
-bool readUserFile(const char16_t* path, std::string& bytes);
+// What a read of a user file found: the file, no file to read (absent, or not ours to read), or
+// a file that the system could not read now (short of memory or of file handles, a failing
+// read), which a later read may find.
+enum class UserFileRead { Read, Absent, Failed };
+// How a file that did not open counts, by the runtime's errno.
+UserFileRead openRefusal(int error);
 
-// The rest of an opened file, at most a little over kMaxUserFileBytes, and closes it.
-void readAndCloseUserFile(std::FILE* file, std::string& bytes);
+// The whole file (at most kMaxUserFileBytes of it) at path. The path uses backslashes as the
+// device does.
+UserFileRead readUserFile(const char16_t* path, std::string& bytes);
+
+// The rest of an opened file, at most a little over kMaxUserFileBytes, and closes it. False, with
+// no bytes, when a read failed or the bytes found no memory: a file read in part is not read.
+bool readAndCloseUserFile(std::FILE* file, std::string& bytes);
 
 enum class FileEncoding {
     Utf8,          // no signature

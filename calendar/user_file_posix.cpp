@@ -2,9 +2,10 @@
 // path is opened as UTF-8.
 #include "calendar/user_file.h"
 
+#include <cerrno>
 #include <cstdio>
 
-bool readUserFile(const char16_t* path, std::string& bytes) {
+UserFileRead readUserFile(const char16_t* path, std::string& bytes) {
     bytes.clear();
     std::string local;
     for (const char16_t* p = path; *p != u'\0'; ++p) {
@@ -25,8 +26,7 @@ bool readUserFile(const char16_t* path, std::string& bytes) {
     }
     FILE* file = std::fopen(local.c_str(), "rb");
     if (file == nullptr) {
-        return false;
+        return openRefusal(errno);
     }
-    readAndCloseUserFile(file, bytes);
-    return true;
+    return readAndCloseUserFile(file, bytes) ? UserFileRead::Read : UserFileRead::Failed;
 }

@@ -4,14 +4,14 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 
-bool readUserFile(const char16_t* path, std::string& bytes) {
+UserFileRead readUserFile(const char16_t* path, std::string& bytes) {
     bytes.clear();
     FILE* file = _wfopen(reinterpret_cast<const wchar_t*>(path), L"rb");
     if (file == nullptr) {
-        return false;
+        return openRefusal(errno);
     }
-    readAndCloseUserFile(file, bytes);
-    return true;
+    return readAndCloseUserFile(file, bytes) ? UserFileRead::Read : UserFileRead::Failed;
 }

@@ -11,6 +11,7 @@
 #include <commdlg.h>
 
 #include <iterator>
+#include <new>
 
 SwatchBrushLedger g_swatchBrushes;
 
@@ -165,7 +166,7 @@ void confirmDialog(HWND dialog, const OpenDialog& open) {
         collectDialog(row, g_settings, open.category, [dialog](uint16_t control) {
             return IsDlgButtonChecked(dialog, control) == BST_CHECKED;
         });
-        saveSettingsGroup(g_settings, row.group);
+        confirmSettingsGroup(g_settings, row.group);
         runFollowUp(row.followUp);
     }
     EndDialog(dialog, row.okButton);
@@ -248,7 +249,7 @@ void onDestroy(OpenDialog* open) {
     }
 }
 
-INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR handleDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         return onInitDialog(dialog);
@@ -261,6 +262,20 @@ INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         onDestroy(openDialogOf(dialog));
         return FALSE;
     default:
+        return FALSE;
+    }
+}
+
+// No exception may leave for the host's frames. A dialog that finds no memory to fill itself
+// closes at once, as a dialog that cannot be made does not open; any other message that finds
+// none leaves the dialog as it stood.
+INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return handleDialogMessage(dialog, message, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        if (message == WM_INITDIALOG) {
+            EndDialog(dialog, IDCANCEL);
+        }
         return FALSE;
     }
 }

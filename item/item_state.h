@@ -74,7 +74,8 @@ struct ItemState {
     bool shellReady = false; // the shell's ready event has been seen signalled
     LocalDate creationDate;
     char16_t programFilesPath[kProgramFilesCapacity] = {};
-    DayMarkStore marks;          // the six masks of the month painted or tagged last
-    CustomHolidayStore holidays; // the custom-holiday mask of the month painted or read last
-    UiTexts texts;               // the calendar's texts of the language file
+    DayMarkStore marks;           // the six masks of the month painted or tagged last
+    CustomHolidayStore holidays;  // the custom-holiday mask of the month painted or read last
+    UiTexts texts;                // the calendar's texts of the language file
+    bool userFilesUnread = false; // a user file that is there could not be read whole
 };

@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include <cwchar>
+#include <new>
 #include <iterator>
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "texts are UTF-16 on this platform");
@@ -72,7 +73,22 @@ bool shellIsReady() {
     return signalled;
 }
 
-LRESULT answerRefresh(WPARAM wParam) {
+// What creation could not have is tried again at every refresh query and paint until it is
+// there: the settings a load could not read, and the Program Files folder, below which the user
+// files lie.
+void recoverSettings(HWND window) {
+    recoverUnreadSettings(g_item, g_settings, localToday());
+    if (g_item.programFilesPath[0] == u'\0') {
+        obtainProgramFilesPath(window);
+        if (g_item.programFilesPath[0] != u'\0') {
+            readUserFiles(g_item, g_settings);
+            g_item.refreshPending = true;
+        }
+    }
+}
+
+LRESULT answerRefresh(HWND window, WPARAM wParam) {
+    recoverSettings(window);
     auto* listItem = reinterpret_cast<TODAYLISTITEM*>(wParam);
     uint32_t* cyp = listItem != nullptr ? reinterpret_cast<uint32_t*>(&listItem->cyp) : nullptr;
     return answerRefreshQuery(g_item, g_settings, cyp, shellIsReady) ? TRUE : FALSE;
@@ -88,6 +104,7 @@ void letHostDrawBackground(HWND window, HDC dc) {
 }
 
 void paintItem(HWND window) {
+    recoverSettings(window);
     const PainterIcons icons = {g_library.calendarIcon, g_library.previousIcon, g_library.nextIcon,
                                 g_library.todayIcon};
     paintItemWindow(window, g_item, g_settings, icons);
@@ -165,8 +182,9 @@ extern "C" HWND APIENTRY InitializeCustomItem(TODAYLISTITEM*, HWND parent) {
     return window;
 }
 
-LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    readScreenFacts();
+namespace {
+
+LRESULT handleItemMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         createItem(window);
@@ -201,9 +219,27 @@ LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         handleItemLift(window, lParam);
         break;
     case WM_TODAYCUSTOM_QUERYREFRESHCACHE:
-        return answerRefresh(wParam);
+        return answerRefresh(window, wParam);
     default:
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// The item runs in the Today host's process: no exception may leave it for the host's frames. A
+// heap that has run out ends the message's work where it stood; what had to be read and could
+// not be is marked so where it is read (settings, masks, user files), and nothing is written
+// from it.
+LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    readScreenFacts();
+    try {
+        return handleItemMessage(window, message, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        if (message == WM_PAINT) {
+            ValidateRect(window, nullptr); // the next change paints again
+        }
+        return message == WM_ERASEBKGND ? TRUE : 0;
+    }
 }

@@ -1,6 +1,7 @@
 #include "item/lifecycle.h"
 
 #include "item/month_view.h"
+#include "item/user_files.h"
 
 #include <algorithm>
 
@@ -37,6 +38,24 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
     placeIconsProvisionally(item.layout);
     resetToToday(item.view, settings, now);
     estimateMetrics(item.layout, settings);
+}
+
+void recoverUnreadSettings(ItemState& item, Settings& settings, const LocalDate& now) {
+    if (settings.unsaved != 0) {
+        saveUnsavedSettings(settings);
+    }
+    const uint32_t recovered = settings.unread != 0 ? reloadUnreadSettings(settings) : 0;
+    const bool main = (recovered & unreadBit(SettingsGroup::Main)) != 0;
+    const bool filesUnread = item.userFilesUnread;
+    if (main) {
+        resetToToday(item.view, settings, now);
+    }
+    if (main || filesUnread) {
+        readUserFiles(item, settings);
+    }
+    if (recovered != 0 || (filesUnread && !item.userFilesUnread)) {
+        item.refreshPending = true;
+    }
 }
 
 int customItemHeight(const ItemLayout& layout, int32_t heightvalue) {

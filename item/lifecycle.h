@@ -27,6 +27,14 @@ int iconLoadSide(int dotsPerInch);
 void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int screenHeight,
                      const LocalDate& now);
 
+// Loads again what an earlier load of the settings could not read (the registry refused it), as
+// each refresh query and paint does until it is read, so that the user's settings come back
+// without the item being created again. When any came back the host is asked to repaint; when the
+// main group came back the months start again from today and the user files it chooses are read,
+// as at creation. User files that are there but could not be read whole are read again too, and
+// groups whose save could not write what the user chose are saved again.
+void recoverUnreadSettings(ItemState& item, Settings& settings, const LocalDate& now);
+
 // The highest item height the item reports.
 constexpr int kMaximumItemHeight = 3000;
 

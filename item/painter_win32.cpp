@@ -5,6 +5,7 @@
 #include "platform/today.h"
 
 #include <cwchar>
+#include <new>
 
 PainterLedger g_painterLedger;
 
@@ -17,7 +18,11 @@ PaintPlan g_plan;
 HGDIOBJ made(HGDIOBJ object) {
     if (object != nullptr) {
         ++g_painterLedger.created;
-        g_painterLedger.lastPaint.push_back(object);
+        try {
+            g_painterLedger.lastPaint.push_back(object);
+        } catch (const std::bad_alloc&) {
+            // The ledger misses the object; its maker deletes it all the same.
+        }
     }
     return object;
 }
@@ -206,8 +211,12 @@ void paintItemWindow(HWND window, ItemState& item, Settings& settings, const Pai
 
     inputs.texts = &item.texts;
 
-    planPaint(g_plan, item, settings, inputs);
-    drawPaintPlan(dc, g_plan, icons);
+    try {
+        planPaint(g_plan, item, settings, inputs);
+        drawPaintPlan(dc, g_plan, icons);
+    } catch (const std::bad_alloc&) {
+        // No memory for the plan: this paint draws nothing, and the next one plans again.
+    }
 
     if (oldFont != nullptr) {
         SelectObject(dc, oldFont);

@@ -3,10 +3,12 @@
 #include "settings/holiday_choice.h"
 
 void readUserFiles(ItemState& item, const Settings& settings) {
+    bool whole = true;
     if (usesHolidayFile(settings.hdcountry)) {
-        readHolidayFile(item.holidays, settings.hdcountry, item.programFilesPath);
+        whole = readHolidayFile(item.holidays, settings.hdcountry, item.programFilesPath);
     }
     if (settings.uilang == UiLanguageFile) {
-        loadLanguageFile(item.texts, item.programFilesPath);
+        whole = loadLanguageFile(item.texts, item.programFilesPath) && whole;
     }
+    item.userFilesUnread = !whole;
 }

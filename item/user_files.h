@@ -7,4 +7,5 @@
 
 // Rebuilds the custom holidays from the holiday file when hdcountry is 4-6, then reads lang.txt
 // into the item's texts when uilang is 3; the files lie under the item's Program Files path.
+// userFilesUnread tells whether a file that is there could not be read whole.
 void readUserFiles(ItemState& item, const Settings& settings);

@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 
 #include <iterator>
+#include <new>
 #include <vector>
 
 namespace {
@@ -31,12 +32,13 @@ struct HolidayScan {
     bool loaded = false; // the store holds the mask of year and month, as read from its key
     int32_t year = 0;
     int32_t month = 0;
-    bool changed = false; // a date added to it since it was read
+    bool changed = false;    // a date added to it since it was read
+    bool incomplete = false; // a month's key could not be had or its mask not written
 };
 
 void finishScanMonth(HolidayScan& scan) {
-    if (scan.loaded && scan.changed) {
-        storeHolidayMonth(*scan.store, scan.year, scan.month);
+    if (scan.loaded && scan.changed && !storeHolidayMonth(*scan.store, scan.year, scan.month)) {
+        scan.incomplete = true;
     }
     scan.loaded = false;
     scan.changed = false;
@@ -52,6 +54,7 @@ void addHolidayWord(void* context, const HolidayWord& word) {
         finishScanMonth(scan);
         // A month key that cannot be had is asked again for each of its dates, as it reads 0.
         scan.loaded = loadHolidayMonth(store, word.year, word.month);
+        scan.incomplete = scan.incomplete || !scan.loaded;
         scan.year = word.year;
         scan.month = word.month;
     }
@@ -62,8 +65,8 @@ void addHolidayWord(void* context, const HolidayWord& word) {
     store.mask |= bit;
     if (scan.loaded) {
         scan.changed = true;
-    } else {
-        storeHolidayMonth(store, word.year, word.month);
+    } else if (!storeHolidayMonth(store, word.year, word.month)) {
+        scan.incomplete = true;
     }
 }
 
@@ -118,7 +121,12 @@ bool listMonthKeys(std::vector<HolidayDate>& months) {
         int year = 0;
         int month = 0;
         if (isMonthKeyName(name, year, month)) {
-            months.push_back({year, month, 0});
+            try {
+                months.push_back({year, month, 0});
+            } catch (const std::bad_alloc&) {
+                complete = false; // every name is tried instead
+                break;
+            }
         }
     }
     regCloseKey(storeKey);
@@ -152,13 +160,14 @@ bool loadHolidayMonth(CustomHolidayStore& store, int year, int month) {
     return true;
 }
 
-void storeHolidayMonth(const CustomHolidayStore& store, int year, int month) {
+bool storeHolidayMonth(const CustomHolidayStore& store, int year, int month) {
     RegKey key;
     if (!openHolidayMonthKey(year, month, key)) {
-        return;
+        return false;
     }
-    writeNumberValue(key, kMaskValue, store.mask);
+    const bool written = writeNumberValue(key, kMaskValue, store.mask);
     regCloseKey(key);
+    return written;
 }
 
 void clearCustomHolidays() {
@@ -189,25 +198,33 @@ void clearCustomHolidays() {
     regCloseKey(itemKey);
 }
 
-void storeHolidayText(CustomHolidayStore& store, std::u16string_view text) {
+bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text) {
     HolidayScan scan;
     scan.store = &store;
     scanHolidayText(text, addHolidayWord, &scan);
     finishScanMonth(scan);
+    return !scan.incomplete;
 }
 
-void readHolidayFile(CustomHolidayStore& store, int32_t hdcountry,
+bool readHolidayFile(CustomHolidayStore& store, int32_t hdcountry,
                      const char16_t* programFilesPath) {
     if (!usesHolidayFile(hdcountry)) {
-        return;
+        return true;
     }
     clearCustomHolidays();
     char16_t path[kUserFilePathCapacity];
     std::string bytes;
     if (!formatText(path, std::size(path), u"%s\\Moonleaf\\fete%d.txt", {programFilesPath},
-                    {hdcountry - HolidayCountryFile1 + 1}) ||
-        !readUserFile(path, bytes)) {
-        return;
+                    {hdcountry - HolidayCountryFile1 + 1})) {
+        return true;
     }
-    storeHolidayText(store, decodeUserFile(bytes).text);
+    const UserFileRead read = readUserFile(path, bytes);
+    if (read != UserFileRead::Read) {
+        return read == UserFileRead::Absent;
+    }
+    try {
+        return storeHolidayText(store, decodeUserFile(bytes).text);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

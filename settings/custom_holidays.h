@@ -20,8 +20,9 @@ bool holidayMonthKeyPath(char16_t* path, std::size_t capacity, int year, int mon
 // month key cannot be had.
 bool loadHolidayMonth(CustomHolidayStore& store, int year, int month);
 
-// Writes the mask as cholidayday1DWORD, REG_DWORD, 4 bytes, into the month key.
-void storeHolidayMonth(const CustomHolidayStore& store, int year, int month);
+// Writes the mask as cholidayday1DWORD, REG_DWORD, 4 bytes, into the month key; false when it
+// was not stored.
+bool storeHolidayMonth(const CustomHolidayStore& store, int year, int month);
 
 // Deletes every month key of the years 1900-2200 below customholiday1; the key itself stays.
 void clearCustomHolidays();
@@ -29,10 +30,13 @@ void clearCustomHolidays();
 // Every date of a holiday file's text added to the store. The dates of one month that follow one
 // another are gathered in the store's mask and its month key written once, when the text moves
 // to another month or ends; a date already there writes nothing. The store is not cleared first.
-void storeHolidayText(CustomHolidayStore& store, std::u16string_view text);
+// False when a month key could not be had or a mask not written.
+bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text);
 
 // Rebuilds the store from the file hdcountry (4-6) selects under programFilesPath
 // ("%s\Moonleaf\fete1.txt" .. fete3.txt): cleared, then every date of the file, if it opens.
-// Any other hdcountry selects no file and leaves the store as it is.
-void readHolidayFile(CustomHolidayStore& store, int32_t hdcountry,
+// Any other hdcountry selects no file and leaves the store as it is. False when the store may
+// lack dates of a file that is there: the file could not be read now, a month not written, or
+// memory ran out; a later read may build it whole.
+bool readHolidayFile(CustomHolidayStore& store, int32_t hdcountry,
                      const char16_t* programFilesPath);

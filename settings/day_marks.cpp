@@ -65,22 +65,26 @@ void loadMonthMarks(DayMarkStore& store, int year, int month) {
     for (int i = 0; i < kCategoryCount; ++i) {
         store.masks[i] = 0;
         store.stored[i] = false;
+        store.unread[i] = false;
     }
     for (int category = 1; category <= kCategoryCount; ++category) {
+        const int i = category - 1;
         RegKey key;
         char16_t name[kNameCapacity];
         if (!openMonthMarkKey(category, year, month, key, name)) {
+            store.unread[i] = true;
             continue;
         }
         uint32_t mask = 0;
         uint32_t type = kRegNone;
         uint32_t size = 0;
-        if (readNumberValue(key, name, mask, &type, &size)) {
-            const int i = category - 1;
+        const ValueRead read = readNumber(key, name, mask, &type, &size);
+        if (read == ValueRead::Found) {
             store.masks[i] = mask;
             store.stored[i] = type == kRegDword && size == 4;
             store.storedMasks[i] = store.masks[i];
         }
+        store.unread[i] = read == ValueRead::Failed;
         regCloseKey(key);
     }
 }
@@ -91,7 +95,8 @@ void storeMonthMark(DayMarkStore& store, int category, int year, int month) {
     }
     const int i = category - 1;
     const bool sameMonth = store.year == year && store.month == month;
-    if (sameMonth && store.stored[i] && store.storedMasks[i] == store.masks[i]) {
+    if (sameMonth &&
+        (store.unread[i] || (store.stored[i] && store.storedMasks[i] == store.masks[i]))) {
         return;
     }
     RegKey key;
@@ -121,6 +126,9 @@ void toggleDayMark(DayMarkStore& store, bool& refreshPending, int category, int 
     }
     refreshPending = true;
     loadMonthMarks(store, year, month);
+    if (store.unread[category - 1]) {
+        return;
+    }
     store.masks[category - 1] ^= 1u << (day - 1);
     storeMonthMark(store, category, year, month);
 }

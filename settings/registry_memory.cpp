@@ -19,6 +19,8 @@ struct MemoryRegistry {
     uintptr_t nextHandle = 1;
     bool failOpens = false;
     uint64_t writes = 0;
+    uint64_t failableCalls = 0;
+    uint64_t failingCall = 0; // 0: none
 };
 
 MemoryRegistry& registry() {
@@ -90,6 +92,13 @@ std::pair<std::u16string, MemoryValue>* findValue(MemoryKey& key, const char16_t
     return nullptr;
 }
 
+// Counts one failable call; true when it is the one that must fail.
+bool failsNow() {
+    auto& r = registry();
+    ++r.failableCalls;
+    return r.failingCall != 0 && r.failableCalls == r.failingCall;
+}
+
 RegStatus openHandle(const std::u16string& folded, RegKey& key) {
     auto& r = registry();
     key.handle = r.nextHandle++;
@@ -103,6 +112,10 @@ RegistryOperationCounts g_registryOperations;
 
 RegStatus regCreateKey(const char16_t* path, RegKey& key) {
     ++g_registryOperations.creates;
+    if (failsNow()) {
+        key.handle = 0;
+        return RegStatus::Failed;
+    }
     key.handle = 0;
     auto& r = registry();
     if (r.failOpens || path == nullptr) {
@@ -130,6 +143,10 @@ RegStatus regCreateKey(const char16_t* path, RegKey& key) {
 
 RegStatus regOpenKey(const char16_t* path, RegKey& key) {
     ++g_registryOperations.opens;
+    if (failsNow()) {
+        key.handle = 0;
+        return RegStatus::Failed;
+    }
     key.handle = 0;
     auto& r = registry();
     if (r.failOpens || path == nullptr) {
@@ -153,6 +170,9 @@ void regCloseKey(RegKey& key) {
 RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data,
                         uint32_t* size) {
     ++g_registryOperations.queries;
+    if (failsNow()) {
+        return RegStatus::Failed;
+    }
     MemoryKey* k = findKey(key.handle);
     if (k == nullptr) {
         return RegStatus::Failed;
@@ -189,6 +209,9 @@ RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* 
 RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data,
                       uint32_t size) {
     ++g_registryOperations.sets;
+    if (failsNow()) {
+        return RegStatus::Failed;
+    }
     MemoryKey* k = findKey(key.handle);
     if (k == nullptr || (data == nullptr && size > 0)) {
         return RegStatus::Failed;
@@ -210,6 +233,9 @@ RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const voi
 
 RegStatus regDeleteValue(RegKey key, const char16_t* name) {
     ++g_registryOperations.deletes;
+    if (failsNow()) {
+        return RegStatus::Failed;
+    }
     MemoryKey* k = findKey(key.handle);
     if (k == nullptr) {
         return RegStatus::Failed;
@@ -224,6 +250,9 @@ RegStatus regDeleteValue(RegKey key, const char16_t* name) {
 
 RegStatus regDeleteKey(const char16_t* path) {
     ++g_registryOperations.deletes;
+    if (failsNow()) {
+        return RegStatus::Failed;
+    }
     auto& r = registry();
     if (path == nullptr) {
         return RegStatus::Failed;
@@ -245,6 +274,12 @@ RegStatus regDeleteKey(const char16_t* path) {
 
 RegStatus regEnumSubkey(RegKey key, uint32_t index, char16_t* name, uint32_t capacity) {
     ++g_registryOperations.enumerations;
+    if (failsNow()) {
+        if (capacity > 0) {
+            name[0] = u'\0';
+        }
+        return RegStatus::Failed;
+    }
     auto& r = registry();
     const auto open = r.open.find(key.handle);
     if (open == r.open.end() || capacity == 0) {
@@ -279,6 +314,17 @@ void memoryRegistryReset() {
     r.nextHandle = 1;
     r.failOpens = false;
     r.writes = 0;
+    r.failableCalls = 0;
+    r.failingCall = 0;
+}
+
+void memoryRegistryFailCall(uint64_t n) {
+    registry().failableCalls = 0;
+    registry().failingCall = n;
+}
+
+uint64_t memoryRegistryFailableCalls() {
+    return registry().failableCalls;
 }
 
 void memoryRegistryFailOpens(bool fail) {
@@ -317,4 +363,14 @@ int memoryOpenKeyCount() {
 
 uint64_t memoryWriteCount() {
     return registry().writes;
+}
+
+std::vector<MemoryEntry> memoryRegistryEntries() {
+    std::vector<MemoryEntry> entries;
+    for (const auto& [folded, key] : registry().keys) {
+        for (const auto& [name, value] : key.values) {
+            entries.push_back({key.path, name, value});
+        }
+    }
+    return entries;
 }

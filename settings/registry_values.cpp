@@ -1,28 +1,56 @@
 #include "settings/registry_values.h"
 
-bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes,
-                    uint32_t* typeOut) {
+#include <new>
+
+namespace {
+
+// A status other than Ok of a size query or of a data read, as what it tells of the value.
+ValueRead refusal(RegStatus status) {
+    return status == RegStatus::NotFound ? ValueRead::Absent : ValueRead::Failed;
+}
+
+} // namespace
+
+ValueRead readValueBytes(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes,
+                         uint32_t* typeOut) {
     uint32_t type = kRegNone;
     uint32_t size = 0;
-    if (regQueryValue(key, name, &type, nullptr, &size) != RegStatus::Ok || size > kMaxValueBytes) {
-        return false;
+    const RegStatus sized = regQueryValue(key, name, &type, nullptr, &size);
+    if (sized != RegStatus::Ok) {
+        return refusal(sized);
     }
-    bytes.assign(size, 0);
+    if (size > kMaxValueBytes) {
+        return ValueRead::Absent;
+    }
+    try {
+        bytes.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        return ValueRead::Failed; // no memory to read it into: read no more than the registry
+    }
     if (size == 0) {
         if (typeOut != nullptr) {
             *typeOut = type;
         }
-        return true;
+        return ValueRead::Found;
     }
     uint32_t got = size;
-    if (regQueryValue(key, name, &type, bytes.data(), &got) != RegStatus::Ok || got > size) {
-        return false;
+    const RegStatus read = regQueryValue(key, name, &type, bytes.data(), &got);
+    if (read == RegStatus::MoreData || (read == RegStatus::Ok && got > size)) {
+        return ValueRead::Absent; // grown since the size query
+    }
+    if (read != RegStatus::Ok) {
+        return refusal(read);
     }
     bytes.resize(got);
     if (typeOut != nullptr) {
         *typeOut = type;
     }
-    return true;
+    return ValueRead::Found;
+}
+
+bool readWholeValue(RegKey key, const char16_t* name, std::vector<uint8_t>& bytes,
+                    uint32_t* typeOut) {
+    return readValueBytes(key, name, bytes, typeOut) == ValueRead::Found;
 }
 
 uint32_t storedNumber(const std::vector<uint8_t>& bytes) {
@@ -33,7 +61,7 @@ uint32_t storedNumber(const std::vector<uint8_t>& bytes) {
     return value;
 }
 
-bool readNumberValue(RegKey key, const char16_t* name, uint32_t& number, uint32_t* typeOut,
+ValueRead readNumber(RegKey key, const char16_t* name, uint32_t& number, uint32_t* typeOut,
                      uint32_t* sizeOut) {
     uint8_t small[kSmallValueBytes];
     uint32_t type = kRegNone;
@@ -46,13 +74,14 @@ bool readNumberValue(RegKey key, const char16_t* name, uint32_t& number, uint32_
         }
     } else if (status == RegStatus::MoreData) {
         std::vector<uint8_t> bytes;
-        if (!readWholeValue(key, name, bytes, &type)) {
-            return false;
+        const ValueRead whole = readValueBytes(key, name, bytes, &type);
+        if (whole != ValueRead::Found) {
+            return whole;
         }
         number = storedNumber(bytes);
         size = static_cast<uint32_t>(bytes.size());
     } else {
-        return false;
+        return status == RegStatus::Ok ? ValueRead::Absent : refusal(status);
     }
     if (typeOut != nullptr) {
         *typeOut = type;
@@ -60,7 +89,12 @@ bool readNumberValue(RegKey key, const char16_t* name, uint32_t& number, uint32_
     if (sizeOut != nullptr) {
         *sizeOut = size;
     }
-    return true;
+    return ValueRead::Found;
+}
+
+bool readNumberValue(RegKey key, const char16_t* name, uint32_t& number, uint32_t* typeOut,
+                     uint32_t* sizeOut) {
+    return readNumber(key, name, number, typeOut, sizeOut) == ValueRead::Found;
 }
 
 bool writeNumberValue(RegKey key, const char16_t* name, uint32_t value) {

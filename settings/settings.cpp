@@ -75,17 +75,20 @@ void remember(StoredValue& stored, uint32_t type, const uint8_t* bytes, std::siz
 }
 
 // Writes the value unless the item key already holds exactly this type and these bytes.
-void writeIfChanged(RegKey key, const SettingValue& row, StoredValue& stored, uint32_t type,
+// Writes the value unless the item key already holds exactly this type and these bytes; false
+// when a write was refused.
+bool writeIfChanged(RegKey key, const SettingValue& row, StoredValue& stored, uint32_t type,
                     const uint8_t* bytes, std::size_t size) {
     if (stored.known && stored.type == type && stored.size == size &&
         (size == 0 || std::memcmp(stored.bytes, bytes, size) == 0)) {
-        return;
+        return true;
     }
     if (regSetValue(key, row.name, type, bytes, static_cast<uint32_t>(size)) == RegStatus::Ok) {
         remember(stored, type, bytes, size);
-    } else {
-        stored.known = false;
+        return true;
     }
+    stored.known = false;
+    return false;
 }
 
 bool isText(ValueForm form) {
@@ -95,18 +98,22 @@ bool isText(ValueForm form) {
 
 } // namespace
 
-void loadSettingsGroup(Settings& settings, SettingsGroup group) {
+bool loadSettingsGroup(Settings& settings, SettingsGroup group) {
     RegKey key;
     if (regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
-        return;
+        settings.unread |= unreadBit(group);
+        return false;
     }
+    bool whole = true;
     std::vector<uint8_t> bytes;
     const std::span<const SettingValue> rows = settingValuesOf(group);
     for (const SettingValue& row : rows) {
         uint32_t type = kRegNone;
         StoredValue& stored = storedValueOf(settings, row);
-        if (!readWholeValue(key, row.name, bytes, &type)) {
+        const ValueRead read = readValueBytes(key, row.name, bytes, &type);
+        if (read != ValueRead::Found) {
             stored.known = false;
+            whole = whole && read == ValueRead::Absent;
             continue;
         }
         remember(stored, type, bytes.data(), bytes.size());
@@ -127,13 +134,24 @@ void loadSettingsGroup(Settings& settings, SettingsGroup group) {
             *row.flag(settings) = *row.number(settings) != 0;
         }
     }
+    if (whole) {
+        settings.unread &= ~unreadBit(group);
+    } else {
+        settings.unread |= unreadBit(group);
+    }
+    return whole;
 }
 
 void saveSettingsGroup(Settings& settings, SettingsGroup group) {
     RegKey key;
-    if (regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
+    if ((settings.unread & unreadBit(group)) != 0) {
         return;
     }
+    if (regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
+        settings.unsaved |= unreadBit(group);
+        return;
+    }
+    bool written = true;
     for (const SettingValue& row : settingValuesOf(group)) {
         StoredValue& stored = storedValueOf(settings, row);
         if (isText(row.form)) {
@@ -146,8 +164,9 @@ void saveSettingsGroup(Settings& settings, SettingsGroup group) {
                 bytes[2 * i] = static_cast<uint8_t>(text.text[i] & 0xFF);
                 bytes[2 * i + 1] = static_cast<uint8_t>(text.text[i] >> 8);
             }
-            writeIfChanged(key, row, stored, kRegSz, bytes,
-                           2 * static_cast<std::size_t>(characters));
+            written = writeIfChanged(key, row, stored, kRegSz, bytes,
+                                     2 * static_cast<std::size_t>(characters)) &&
+                      written;
         } else {
             const uint32_t value = row.form == ValueForm::Colour
                                        ? *row.colour(settings)
@@ -155,41 +174,105 @@ void saveSettingsGroup(Settings& settings, SettingsGroup group) {
             const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                                       static_cast<uint8_t>(value >> 16),
                                       static_cast<uint8_t>(value >> 24)};
-            writeIfChanged(key, row, stored, kRegDword, bytes, sizeof bytes);
+            written = writeIfChanged(key, row, stored, kRegDword, bytes, sizeof bytes) && written;
         }
     }
     regCloseKey(key);
+    if (written) {
+        settings.unsaved &= ~unreadBit(group);
+    } else {
+        settings.unsaved |= unreadBit(group);
+    }
 }
 
-void loadCategoryName(int index, char16_t (&name)[kCategoryNameCapacity]) {
+void confirmSettingsGroup(Settings& settings, SettingsGroup group) {
+    settings.unread &= ~unreadBit(group);
+    saveSettingsGroup(settings, group);
+}
+
+bool loadCategoryName(int index, char16_t (&name)[kCategoryNameCapacity]) {
     RegKey key;
-    if (index < 0 || index >= kCategoryCount ||
-        regCreateKey(kCategoryKeyPaths[index], key) != RegStatus::Ok) {
-        return;
+    if (index < 0 || index >= kCategoryCount) {
+        return true; // no such category: nothing to read
+    }
+    if (regCreateKey(kCategoryKeyPaths[index], key) != RegStatus::Ok) {
+        return false;
     }
     std::vector<uint8_t> bytes;
-    const bool found = readWholeValue(key, kCategoryNameValues[index], bytes);
+    const ValueRead read = readValueBytes(key, kCategoryNameValues[index], bytes);
     regCloseKey(key);
-    if (found) {
+    if (read == ValueRead::Found) {
         copyText(bytes, name, kCategoryNameCapacity);
     }
+    return read != ValueRead::Failed;
 }
 
 void loadCategoryNames(Settings& settings) {
+    bool whole = true;
     for (int i = 0; i < kCategoryCount; ++i) {
-        loadCategoryName(i, settings.categories[i].name);
+        whole = loadCategoryName(i, settings.categories[i].name) && whole;
+    }
+    if (whole) {
+        settings.unread &= ~kUnreadCategoryNames;
+    } else {
+        settings.unread |= kUnreadCategoryNames;
     }
 }
 
+namespace {
+
+// The loads of item creation in their order; the category names stand as kUnreadCategoryNames.
+constexpr uint32_t kCreationLoads[] = {
+    unreadBit(SettingsGroup::Main),
+    unreadBit(SettingsGroup::Position),
+    kUnreadCategoryNames,
+    unreadBit(SettingsGroup::Category),
+    unreadBit(SettingsGroup::Appointment),
+    unreadBit(SettingsGroup::AppointmentPosition),
+    unreadBit(SettingsGroup::PastDay),
+    unreadBit(SettingsGroup::Height),
+};
+
+void runCreationLoad(Settings& settings, uint32_t load) {
+    if (load == kUnreadCategoryNames) {
+        loadCategoryNames(settings);
+        return;
+    }
+    for (int g = 0; g <= static_cast<int>(SettingsGroup::PastDay); ++g) {
+        if (load == unreadBit(static_cast<SettingsGroup>(g))) {
+            loadSettingsGroup(settings, static_cast<SettingsGroup>(g));
+        }
+    }
+}
+
+} // namespace
+
 void loadAllSettingsAtCreation(Settings& settings) {
-    loadSettingsGroup(settings, SettingsGroup::Main);
-    loadSettingsGroup(settings, SettingsGroup::Position);
-    loadCategoryNames(settings);
-    loadSettingsGroup(settings, SettingsGroup::Category);
-    loadSettingsGroup(settings, SettingsGroup::Appointment);
-    loadSettingsGroup(settings, SettingsGroup::AppointmentPosition);
-    loadSettingsGroup(settings, SettingsGroup::PastDay);
-    loadSettingsGroup(settings, SettingsGroup::Height);
+    for (uint32_t load : kCreationLoads) {
+        runCreationLoad(settings, load);
+    }
+}
+
+uint32_t reloadUnreadSettings(Settings& settings) {
+    // From the first load that could not read on, every load runs again in creation's order, so
+    // that a value two groups share (link) ends as creation leaves it: by the later group's rule.
+    const uint32_t before = settings.unread;
+    bool again = false;
+    for (uint32_t load : kCreationLoads) {
+        again = again || (settings.unread & load) != 0;
+        if (again) {
+            runCreationLoad(settings, load);
+        }
+    }
+    return before & ~settings.unread;
+}
+
+void saveUnsavedSettings(Settings& settings) {
+    for (int g = 0; g <= static_cast<int>(SettingsGroup::PastDay); ++g) {
+        if ((settings.unsaved & unreadBit(static_cast<SettingsGroup>(g))) != 0) {
+            saveSettingsGroup(settings, static_cast<SettingsGroup>(g));
+        }
+    }
 }
 
 void applyThemeColours(Settings& settings, uint32_t todayTextColour) {

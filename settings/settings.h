@@ -202,27 +202,55 @@ struct Settings {
 
     // What the item key holds of each value as this library load last read or wrote it.
     StoredValue stored[kStoredValueCount];
+
+    // What the last load could not read because the registry refused it (not because a value is
+    // absent): bit unreadBit(group) for a group whose key or one of whose values could not be
+    // read, kUnreadCategoryNames for the category names. A group that was not read is never
+    // written back from what the record holds, until a later load reads it whole or the user
+    // confirms it in its dialog.
+    uint32_t unread = 0;
+    // The groups whose last save could not write every value it had to (bit unreadBit(group)):
+    // the record holds what the user chose, the key may not; saved again until it is written.
+    uint32_t unsaved = 0;
 };
+
+constexpr uint32_t unreadBit(SettingsGroup group) {
+    return 1u << static_cast<int>(group);
+}
+constexpr uint32_t kUnreadCategoryNames = 1u << 7;
 
 // The item key below HKEY_LOCAL_MACHINE.
 inline constexpr const char16_t* kItemKeyPath = u"Software\\Microsoft\\Today\\Items\\Moonleaf";
 
 // Opens the item key (creating it), reads every value of the group, closes the key, then
 // converts the group's ValueTexts by their load rules. A key that cannot be had changes nothing.
-void loadSettingsGroup(Settings& settings, SettingsGroup group);
+// True when the whole group was read (absent values included); otherwise the group is marked
+// unread, and the values that could not be read keep what the record held.
+bool loadSettingsGroup(Settings& settings, SettingsGroup group);
 // Opens the item key (creating it), forms each text value by its save rule and writes every value
 // of the group whose stored type and bytes would change, closes the key. Write failures are
-// ignored.
+// ignored. A group marked unread is not written at all: the record holds defaults or older
+// values where the key may hold the user's.
 void saveSettingsGroup(Settings& settings, SettingsGroup group);
+// The OK of the group's dialog: what the dialog shows is the user's choice, so the group counts
+// as read and is saved.
+void confirmSettingsGroup(Settings& settings, SettingsGroup group);
 // Reads the name of category index + 1 (cdayNname below customdateN, the key created when
 // missing) into name: the whole stored value, cut to its first 255 characters, the rest of the
-// buffer nulls. An absent or unreadable name leaves the buffer as it was.
-void loadCategoryName(int index, char16_t (&name)[kCategoryNameCapacity]);
+// buffer nulls. An absent or unreadable name leaves the buffer as it was. False when the key or
+// the name could not be read (an absent name is read).
+bool loadCategoryName(int index, char16_t (&name)[kCategoryNameCapacity]);
 // Reads cday1name..cday6name from customdate1..customdate6; an absent name keeps the previous one.
+// The names are marked unread while one of them could not be read.
 void loadCategoryNames(Settings& settings);
 // The loads of item creation: main, position, the category names, category, appointment,
 // appointment-position, past-day, height.
 void loadAllSettingsAtCreation(Settings& settings);
+// Loads again what the last load could not read, and every load that creation runs after it, in
+// creation's order. The bits of Settings::unread that were read this time.
+uint32_t reloadUnreadSettings(Settings& settings);
+// Saves again each group whose last save could not write all it had to.
+void saveUnsavedSettings(Settings& settings);
 
 // The ten rows of the day colours, each a pair of colours with a use-theme flag.
 enum class DayColourRow {

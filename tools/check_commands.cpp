@@ -109,8 +109,7 @@ bool readCheckedFile(const CheckCommand& command, const char* path, std::string&
         std::fclose(file);
         return false;
     }
-    readAndCloseUserFile(file, bytes);
-    return true;
+    return readAndCloseUserFile(file, bytes);
 }
 
 // A text as UTF-8 for the output: a backslash doubled, and the characters that would not show

@@ -1,0 +1,424 @@
+#include "fault_injection.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct Injection {
+    FaultRecord record;
+    std::size_t failing = 0;
+    UINT menuPick = 0;
+    bool counting = false; // inside failsNow, whose record may itself allocate
+};
+Injection g_injection;
+
+// Counts a failable call; true when it is the armed one. A call made while a call is being
+// counted (the record's own allocation, where the test program's imports are patched) is
+// neither counted nor failed.
+bool failsNow(FaultCall call) {
+    if (g_injection.counting) {
+        return false;
+    }
+    FaultRecord& record = g_injection.record;
+    g_injection.counting = true;
+    record.calls.push_back(call);
+    g_injection.counting = false;
+    if (g_injection.failing != 0 && record.calls.size() == g_injection.failing) {
+        record.failed = true;
+        return true;
+    }
+    return false;
+}
+
+// The platform's functions, as the library's import table held them before the patch.
+struct Originals {
+    decltype(&RegCreateKeyExW) regCreateKeyEx = nullptr;
+    decltype(&RegOpenKeyExW) regOpenKeyEx = nullptr;
+    decltype(&RegQueryValueExW) regQueryValueEx = nullptr;
+    decltype(&RegSetValueExW) regSetValueEx = nullptr;
+    decltype(&RegDeleteValueW) regDeleteValue = nullptr;
+    decltype(&RegDeleteKeyW) regDeleteKey = nullptr;
+    decltype(&RegEnumKeyExW) regEnumKeyEx = nullptr;
+    decltype(&RegCloseKey) regCloseKey = nullptr;
+    decltype(&CreateFontIndirectW) createFontIndirect = nullptr;
+    decltype(&CreatePen) createPen = nullptr;
+    decltype(&CreateSolidBrush) createSolidBrush = nullptr;
+    decltype(&SelectObject) selectObject = nullptr;
+    decltype(&LoadImageW) loadImage = nullptr;
+    decltype(&CreatePopupMenu) createPopupMenu = nullptr;
+    decltype(&AppendMenuW) appendMenu = nullptr;
+    decltype(&TrackPopupMenuEx) trackPopupMenuEx = nullptr;
+    decltype(&DialogBoxIndirectParamW) dialogBoxIndirectParam = nullptr;
+    decltype(&MessageBoxW) messageBox = nullptr;
+    decltype(&_wfopen) wfopen = nullptr;
+    decltype(&fread) freadFunction = nullptr;
+    decltype(&fclose) fcloseFunction = nullptr;
+    decltype(&ShellExecuteExW) shellExecuteEx = nullptr;
+    decltype(&SHGetSpecialFolderLocation) specialFolderLocation = nullptr;
+    decltype(&OpenEventW) openEvent = nullptr;
+    decltype(&malloc) mallocFunction = nullptr;
+};
+Originals g_real;
+
+LONG WINAPI faultRegCreateKeyEx(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass,
+                                DWORD options, REGSAM access, const LPSECURITY_ATTRIBUTES security,
+                                PHKEY result, LPDWORD disposition) {
+    if (failsNow(FaultCall::KeyCreate)) {
+        return ERROR_OUTOFMEMORY;
+    }
+    const LONG status = g_real.regCreateKeyEx(key, subKey, reserved, keyClass, options, access,
+                                              security, result, disposition);
+    g_injection.record.keysOpen += status == ERROR_SUCCESS ? 1 : 0;
+    return status;
+}
+
+LONG WINAPI faultRegOpenKeyEx(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access,
+                              PHKEY result) {
+    if (failsNow(FaultCall::KeyOpen)) {
+        return ERROR_OUTOFMEMORY;
+    }
+    const LONG status = g_real.regOpenKeyEx(key, subKey, options, access, result);
+    g_injection.record.keysOpen += status == ERROR_SUCCESS ? 1 : 0;
+    return status;
+}
+
+LONG WINAPI faultRegQueryValueEx(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type,
+                                 LPBYTE data, LPDWORD size) {
+    if (failsNow(FaultCall::ValueQuery)) {
+        return ERROR_OUTOFMEMORY;
+    }
+    return g_real.regQueryValueEx(key, name, reserved, type, data, size);
+}
+
+LONG WINAPI faultRegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                               DWORD size) {
+    if (failsNow(FaultCall::ValueSet)) {
+        return ERROR_OUTOFMEMORY;
+    }
+    return g_real.regSetValueEx(key, name, reserved, type, data, size);
+}
+
+LONG WINAPI faultRegDeleteValue(HKEY key, LPCWSTR name) {
+    if (failsNow(FaultCall::ValueDelete)) {
+        return ERROR_OUTOFMEMORY;
+    }
+    return g_real.regDeleteValue(key, name);
+}
+
+LONG WINAPI faultRegDeleteKey(HKEY key, LPCWSTR subKey) {
+    if (failsNow(FaultCall::KeyDelete)) {
+        return ERROR_OUTOFMEMORY;
+    }
+    return g_real.regDeleteKey(key, subKey);
+}
+
+LONG WINAPI faultRegEnumKeyEx(HKEY key, DWORD index, LPWSTR name, LPDWORD length, LPDWORD reserved,
+                              LPWSTR keyClass, LPDWORD classLength, PFILETIME written) {
+    if (failsNow(FaultCall::KeyEnumeration)) {
+        return ERROR_OUTOFMEMORY;
+    }
+    return g_real.regEnumKeyEx(key, index, name, length, reserved, keyClass, classLength, written);
+}
+
+LONG WINAPI countRegCloseKey(HKEY key) {
+    const LONG status = g_real.regCloseKey(key);
+    g_injection.record.keysOpen -= status == ERROR_SUCCESS ? 1 : 0;
+    return status;
+}
+
+// Keeps a handle the library made, in a record whose own allocation counts nothing.
+template <typename Handle, typename Kept> Handle made(Handle handle, std::vector<Kept>& into) {
+    if (handle != nullptr) {
+        const bool counting = g_injection.counting;
+        g_injection.counting = true;
+        into.push_back(handle);
+        g_injection.counting = counting;
+    }
+    return handle;
+}
+
+HFONT WINAPI faultCreateFontIndirect(const LOGFONTW* font) {
+    if (failsNow(FaultCall::FontCreation)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return made(g_real.createFontIndirect(font), g_injection.record.gdiObjects);
+}
+
+HPEN WINAPI faultCreatePen(int style, int width, COLORREF colour) {
+    if (failsNow(FaultCall::PenCreation)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return made(g_real.createPen(style, width, colour), g_injection.record.gdiObjects);
+}
+
+HBRUSH WINAPI faultCreateSolidBrush(COLORREF colour) {
+    if (failsNow(FaultCall::BrushCreation)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return made(g_real.createSolidBrush(colour), g_injection.record.gdiObjects);
+}
+
+HGDIOBJ WINAPI faultSelectObject(HDC dc, HGDIOBJ object) {
+    if (failsNow(FaultCall::ObjectSelection)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return g_real.selectObject(dc, object);
+}
+
+HANDLE WINAPI faultLoadImage(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height,
+                             UINT load) {
+    if (failsNow(FaultCall::ImageLoad)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return made(g_real.loadImage(instance, name, type, width, height, load),
+                g_injection.record.icons);
+}
+
+HMENU WINAPI faultCreatePopupMenu() {
+    if (failsNow(FaultCall::MenuCreation)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return made(g_real.createPopupMenu(), g_injection.record.menus);
+}
+
+BOOL WINAPI faultAppendMenu(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text) {
+    if (failsNow(FaultCall::MenuAppend)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    return g_real.appendMenu(menu, flags, item, text);
+}
+
+// The user's pick stands in for the tracking on the screen: the command is posted to the owner
+// as the menu posts it, once the menu is known to hold it.
+BOOL WINAPI faultTrackPopupMenuEx(HMENU menu, UINT, int, int, HWND owner, LPTPMPARAMS) {
+    if (failsNow(FaultCall::MenuTracking)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    const UINT pick = g_injection.menuPick;
+    g_injection.menuPick = 0;
+    if (pick != 0 && GetMenuState(menu, pick, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
+        PostMessageW(owner, WM_COMMAND, pick, 0);
+    }
+    return TRUE;
+}
+
+INT_PTR WINAPI faultDialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate,
+                                           HWND owner, DLGPROC procedure, LPARAM parameter) {
+    ++g_injection.record.dialogs;
+    if (failsNow(FaultCall::DialogCreation)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return -1;
+    }
+    return g_real.dialogBoxIndirectParam(instance, dialogTemplate, owner, procedure, parameter);
+}
+
+int WINAPI countMessageBox(HWND, LPCWSTR, LPCWSTR, UINT) {
+    ++g_injection.record.messageBoxes;
+    return IDOK;
+}
+
+FILE* __cdecl faultWfopen(const wchar_t* path, const wchar_t* mode) {
+    if (failsNow(FaultCall::FileOpen)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    FILE* file = g_real.wfopen(path, mode);
+    g_injection.record.filesOpen += file != nullptr ? 1 : 0;
+    return file;
+}
+
+size_t __cdecl faultFread(void* buffer, size_t size, size_t count, FILE* file) {
+    if (failsNow(FaultCall::FileRead)) {
+        file->_flag |= _IOERR; // as the runtime marks a stream whose read failed
+        errno = EIO;
+        return 0;
+    }
+    return g_real.freadFunction(buffer, size, count, file);
+}
+
+int __cdecl countFclose(FILE* file) {
+    g_injection.record.filesOpen -= file != nullptr ? 1 : 0;
+    return g_real.fcloseFunction(file);
+}
+
+BOOL WINAPI faultShellExecuteEx(SHELLEXECUTEINFOW* info) {
+    if (failsNow(FaultCall::ProgramStart)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    return g_real.shellExecuteEx(info);
+}
+
+HRESULT WINAPI faultSpecialFolderLocation(HWND owner, int folder, PIDLIST_ABSOLUTE* list) {
+    if (failsNow(FaultCall::FolderLookup)) {
+        *list = nullptr;
+        return E_OUTOFMEMORY;
+    }
+    return g_real.specialFolderLocation(owner, folder, list);
+}
+
+HANDLE WINAPI faultOpenEvent(DWORD access, BOOL inherit, LPCWSTR name) {
+    if (failsNow(FaultCall::EventOpen)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return g_real.openEvent(access, inherit, name);
+}
+
+void* __cdecl faultMalloc(size_t size) {
+    if (failsNow(FaultCall::HeapAllocation)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return g_real.mallocFunction(size);
+}
+
+struct Replacement {
+    const char* library;
+    const char* function;
+    void* wrapper;
+    void** original;
+};
+
+template <typename Function> void** slot(Function*& original) {
+    return reinterpret_cast<void**>(&original);
+}
+
+template <typename Function> void* entry(Function* wrapper) {
+    return reinterpret_cast<void*>(wrapper);
+}
+
+const Replacement kReplacements[] = {
+    {"advapi32.dll", "RegCreateKeyExW", entry(faultRegCreateKeyEx), slot(g_real.regCreateKeyEx)},
+    {"advapi32.dll", "RegOpenKeyExW", entry(faultRegOpenKeyEx), slot(g_real.regOpenKeyEx)},
+    {"advapi32.dll", "RegQueryValueExW", entry(faultRegQueryValueEx), slot(g_real.regQueryValueEx)},
+    {"advapi32.dll", "RegSetValueExW", entry(faultRegSetValueEx), slot(g_real.regSetValueEx)},
+    {"advapi32.dll", "RegDeleteValueW", entry(faultRegDeleteValue), slot(g_real.regDeleteValue)},
+    {"advapi32.dll", "RegDeleteKeyW", entry(faultRegDeleteKey), slot(g_real.regDeleteKey)},
+    {"advapi32.dll", "RegEnumKeyExW", entry(faultRegEnumKeyEx), slot(g_real.regEnumKeyEx)},
+    {"advapi32.dll", "RegCloseKey", entry(countRegCloseKey), slot(g_real.regCloseKey)},
+    {"gdi32.dll", "CreateFontIndirectW", entry(faultCreateFontIndirect),
+     slot(g_real.createFontIndirect)},
+    {"gdi32.dll", "CreatePen", entry(faultCreatePen), slot(g_real.createPen)},
+    {"gdi32.dll", "CreateSolidBrush", entry(faultCreateSolidBrush), slot(g_real.createSolidBrush)},
+    {"gdi32.dll", "SelectObject", entry(faultSelectObject), slot(g_real.selectObject)},
+    {"user32.dll", "LoadImageW", entry(faultLoadImage), slot(g_real.loadImage)},
+    {"user32.dll", "CreatePopupMenu", entry(faultCreatePopupMenu), slot(g_real.createPopupMenu)},
+    {"user32.dll", "AppendMenuW", entry(faultAppendMenu), slot(g_real.appendMenu)},
+    {"user32.dll", "TrackPopupMenuEx", entry(faultTrackPopupMenuEx), slot(g_real.trackPopupMenuEx)},
+    {"user32.dll", "DialogBoxIndirectParamW", entry(faultDialogBoxIndirectParam),
+     slot(g_real.dialogBoxIndirectParam)},
+    {"user32.dll", "MessageBoxW", entry(countMessageBox), slot(g_real.messageBox)},
+    {"msvcrt.dll", "_wfopen", entry(faultWfopen), slot(g_real.wfopen)},
+    {"msvcrt.dll", "fread", entry(faultFread), slot(g_real.freadFunction)},
+    {"msvcrt.dll", "fclose", entry(countFclose), slot(g_real.fcloseFunction)},
+    {"shell32.dll", "ShellExecuteExW", entry(faultShellExecuteEx), slot(g_real.shellExecuteEx)},
+    {"shell32.dll", "SHGetSpecialFolderLocation", entry(faultSpecialFolderLocation),
+     slot(g_real.specialFolderLocation)},
+    {"kernel32.dll", "OpenEventW", entry(faultOpenEvent), slot(g_real.openEvent)},
+    {"msvcrt.dll", "malloc", entry(faultMalloc), slot(g_real.mallocFunction)},
+};
+
+const Replacement* replacementOf(const char* library, const char* function) {
+    for (const Replacement& r : kReplacements) {
+        if (_stricmp(r.library, library) == 0 && std::strcmp(r.function, function) == 0) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+void writeSlot(void** at, void* value) {
+    DWORD was = 0;
+    if (VirtualProtect(at, sizeof *at, PAGE_READWRITE, &was)) {
+        *at = value;
+        VirtualProtect(at, sizeof *at, was, &was);
+    }
+}
+
+} // namespace
+
+const char* faultCallName(FaultCall call) {
+    constexpr const char* kNames[] = {
+        "RegCreateKeyExW",  "RegOpenKeyExW",
+        "RegQueryValueExW", "RegSetValueExW",
+        "RegDeleteValueW",  "RegDeleteKeyW",
+        "RegEnumKeyExW",    "CreateFontIndirectW",
+        "CreatePen",        "CreateSolidBrush",
+        "SelectObject",     "LoadImageW",
+        "CreatePopupMenu",  "AppendMenuW",
+        "TrackPopupMenuEx", "DialogBoxIndirectParamW",
+        "_wfopen",          "fread",
+        "ShellExecuteExW",  "SHGetSpecialFolderLocation",
+        "OpenEventW",       "malloc",
+    };
+    static_assert(std::size(kNames) == static_cast<std::size_t>(FaultCall::HeapAllocation) + 1);
+    return kNames[static_cast<int>(call)];
+}
+
+int patchLibraryImports(HMODULE library) {
+    auto* base = reinterpret_cast<BYTE*>(library);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) {
+        return 0;
+    }
+    int patched = 0;
+    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         d->Name != 0; ++d) {
+        const char* dll = reinterpret_cast<const char*>(base + d->Name);
+        if (d->OriginalFirstThunk == 0) {
+            continue; // no names to go by
+        }
+        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) {
+                continue;
+            }
+            const auto* byName =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            const Replacement* r = replacementOf(dll, reinterpret_cast<const char*>(byName->Name));
+            if (r == nullptr) {
+                continue;
+            }
+            void** at = reinterpret_cast<void**>(&addresses->u1.Function);
+            *r->original = *at;
+            writeSlot(at, r->wrapper);
+            ++patched;
+        }
+    }
+    return patched;
+}
+
+void armFault(std::size_t n) {
+    g_injection.record = FaultRecord{};
+    g_injection.failing = n;
+    g_injection.menuPick = 0;
+}
+
+const FaultRecord& faultRecord() {
+    return g_injection.record;
+}
+
+void setMenuPick(UINT command) {
+    g_injection.menuPick = command;
+}

@@ -1,0 +1,67 @@
+// Fault injection for the Wine tests, with no seam in the shipped code: the test program loads
+// moonleaf.dll as the Today host does and replaces entries of the library's import address table
+// with wrappers of its own. Each wrapper counts the call; the call whose number was armed fails
+// as the platform fails it when memory runs short (a registry call answers ERROR_OUTOFMEMORY, a
+// creation answers NULL or FALSE with the last error ERROR_NOT_ENOUGH_MEMORY, a file open NULL
+// with errno ENOMEM, the heap NULL), every other call goes through to the platform.
+//
+// Beside the failures, the wrappers keep what the checks need: the GDI objects, menus and icons
+// the library made, the registry keys and files it opened and closed, and every message box it
+// asked for (answered at once, never shown). A pop-up menu is not tracked on the screen: the
+// wrapper posts the command that the run chose, as a user's pick would, or nothing.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The failable calls, one kind per platform function.
+enum class FaultCall {
+    KeyCreate,
+    KeyOpen,
+    ValueQuery,
+    ValueSet,
+    ValueDelete,
+    KeyDelete,
+    KeyEnumeration,
+    FontCreation,
+    PenCreation,
+    BrushCreation,
+    ObjectSelection,
+    ImageLoad,
+    MenuCreation,
+    MenuAppend,
+    MenuTracking,
+    DialogCreation,
+    FileOpen,
+    FileRead,
+    ProgramStart,
+    FolderLookup,
+    EventOpen,
+    HeapAllocation,
+};
+const char* faultCallName(FaultCall call);
+
+// What a library did between two resets of the record.
+struct FaultRecord {
+    std::vector<FaultCall> calls;    // every failable call, in order
+    std::vector<HGDIOBJ> gdiObjects; // fonts, pens and brushes made
+    std::vector<HMENU> menus;        // pop-up menus made
+    std::vector<HANDLE> icons;       // images loaded
+    int keysOpen = 0;                // registry keys opened and not closed
+    int filesOpen = 0;               // files opened and not closed
+    int messageBoxes = 0;            // message boxes asked for
+    int dialogs = 0;                 // dialogs asked for (none are shown: each fails)
+    bool failed = false;             // the armed call came and failed
+};
+
+// Replaces the library's imports of every failable call (and of the calls that release what they
+// make) with the wrappers. The number of entries replaced.
+int patchLibraryImports(HMODULE library);
+// Starts a new record; call number n (from 1) of the record fails, 0 makes none fail.
+void armFault(std::size_t n);
+const FaultRecord& faultRecord();
+// The command that the next pop-up menu's pick posts to its owner; 0 picks nothing.
+void setMenuPick(UINT command);

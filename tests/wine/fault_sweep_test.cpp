@@ -1,0 +1,656 @@
+// Every failable platform call of the item's everyday life failing in turn. moonleaf.dll is loaded
+// as the Today host loads it and its import table patched (fault_injection.h); the path runs
+// once with nothing failing to count its calls, then once per call with that call failing, then
+// once more with nothing failing. The path: creation with the user's holiday file, a refresh
+// query, the first paint, an unchanged paint, a refresh query, a tap on a day, a hold on a day
+// with the day menu's tag chosen, a tap on the calendar icon with its menu dismissed.
+//
+// Every run must show: no crash, no message box, no dialog; every registry key and file opened
+// closed again; every font, pen and brush deleted once the window is gone, every menu and icon
+// once the library is; the process's kernel handles back to their count before the run; every
+// stored value as before the run or as the clean run's choices set it; and, with the calls
+// answered again, a refresh query and a paint show pixel for pixel what an item created afresh
+// over the same key shows.
+#include "dialog_driver.h"
+#include "dialogs/dialog_table.h"
+#include "fault_injection.h"
+#include "item/item_win32.h"
+#include "item/press_win32.h"
+#include "resources/moonleaf_ids.h"
+#include "settings/value_table.h"
+#include "wine_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cwchar>
+#include <winternl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTaggedDay = 10;
+constexpr int kTappedDay = 12;
+
+// The item key's values and those of every key below it, by path and name.
+struct StoredValue {
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+    friend bool operator==(const StoredValue&, const StoredValue&) = default;
+};
+using StoredKey = std::map<std::wstring, StoredValue>;
+
+void readKeyInto(HKEY parent, const std::wstring& path, StoredKey& into) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return;
+    }
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD nameLength = 512;
+        DWORD type = 0;
+        BYTE data[4096];
+        DWORD size = sizeof data;
+        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data, &size) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        into[path + L"|" + name] = {type, std::vector<BYTE>(data, data + size)};
+    }
+    std::vector<std::wstring> subkeys;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD nameLength = 512;
+        if (RegEnumKeyExW(key, i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        subkeys.push_back(name);
+    }
+    RegCloseKey(key);
+    for (const std::wstring& subkey : subkeys) {
+        readKeyInto(parent, path + L"\\" + subkey, into);
+    }
+}
+
+StoredKey storedItemKey() {
+    StoredKey stored;
+    readKeyInto(HKEY_LOCAL_MACHINE, reinterpret_cast<const wchar_t*>(kItemKeyPath), stored);
+    return stored;
+}
+
+std::string narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// The user's key: one month, the second holiday file, font size 7, English, bricks of the
+// rounded square, weeks from Monday, the header colour picked, a tap on a day doing nothing, the
+// second category named, listed in the day menu, with its background on and a mark on the 3rd of
+// this month.
+void storeUsersKey(const SYSTEMTIME& today) {
+    deleteItemKey();
+    const std::pair<const wchar_t*, const wchar_t*> texts[] = {
+        {L"nummondisp", L"1"}, {L"hdcountry", L"5"}, {L"fonts", L"7"},      {L"uilang", L"1"},
+        {L"bkground", L"2"},   {L"smonday", L"10"},  {L"usdfclrhd", L"11"}, {L"link", L"12"},
+    };
+    for (const auto& [name, text] : texts) {
+        ASSERT_TRUE(writeItemText(name, text));
+    }
+    const std::pair<const wchar_t*, DWORD> numbers[] = {{L"hdclrd", 0x123456},
+                                                        {L"hdclrnd", 0x123456},
+                                                        {L"cday2bkclr", 0x00AA00},
+                                                        {L"cday2bkshape", DayShapeSquare},
+                                                        {L"cday2showinmenu", 1}};
+    for (const auto& [name, number] : numbers) {
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE,
+                                  reinterpret_cast<const wchar_t*>(kItemKeyPath), name, REG_DWORD,
+                                  &number, sizeof number),
+                  ERROR_SUCCESS);
+    }
+    const wchar_t gym[] = L"Gym";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE,
+                              reinterpret_cast<const wchar_t*>(kCategoryKeyPaths[1]), L"cday2name",
+                              REG_SZ, gym, sizeof gym),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(storeMonthMask(2, today.wYear, today.wMonth, 1u << 2));
+}
+
+// The second holiday file: the 7th and the 20th of this month.
+void writeHolidayFile(const SYSTEMTIME& today) {
+    CreateDirectoryW(itemFolder().c_str(), nullptr);
+    char line[96];
+    std::snprintf(line, sizeof line, "format=2 %d/%d/7 %d/%d/20\r\n", today.wYear, today.wMonth,
+                  today.wYear, today.wMonth);
+    std::ofstream((itemFolder() + L"\\fete2.txt").c_str(), std::ios::binary) << line;
+}
+
+// The kernel handles of this process, found as every handle value that names an open handle
+// (Wine numbers them from 4 in steps of 4, lowest free first; its handle count reads 0), save the
+// locks of the runtime's exception support: a mutant and semaphores that the library's runtime
+// makes at the first exception thrown in it (a heap that has run out) and keeps while it is
+// loaded, as it keeps its icons.
+int kernelHandles() {
+    using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto queryObject = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    constexpr int kObjectTypeInformation = 2;
+    int handles = 0;
+    for (ULONG_PTR value = 4; value < 0x4000; value += 4) {
+        DWORD flags = 0;
+        if (!GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+            continue;
+        }
+        alignas(8) BYTE type[512] = {};
+        ULONG size = 0;
+        const auto* name = reinterpret_cast<const UNICODE_STRING*>(type);
+        if (queryObject != nullptr &&
+            queryObject(reinterpret_cast<HANDLE>(value), kObjectTypeInformation, type, sizeof type,
+                        &size) == 0 &&
+            name->Buffer != nullptr &&
+            (std::wcscmp(name->Buffer, L"Mutant") == 0 ||
+             std::wcscmp(name->Buffer, L"Semaphore") == 0)) {
+            continue;
+        }
+        ++handles;
+    }
+    return handles;
+}
+
+std::vector<COLORREF> itemPixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    void* bits = nullptr;
+    HBITMAP bitmap = createTopDownBitmap(dc, client.right, client.bottom, &bits);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<COLORREF> pixels(static_cast<const DWORD*>(bits),
+                                 static_cast<const DWORD*>(bits) + client.right * client.bottom);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    for (COLORREF& p : pixels) {
+        p &= 0xFFFFFF;
+    }
+    return pixels;
+}
+
+// The steps of the path, by name, for the figures.
+enum Step {
+    StepCreation,
+    StepQuery,
+    StepFirstPaint,
+    StepUnchangedPaint,
+    StepSecondQuery,
+    StepTapOnDay,
+    StepHoldAndChoice,
+    StepTapOnIcon,
+    StepCount
+};
+constexpr const char* kStepNames[StepCount] = {
+    "creation with user files", "refresh query", "first paint",         "unchanged paint",
+    "refresh query again",      "tap on a day",  "hold, day menu, tag", "tap on the icon, menu"};
+
+struct Points {
+    POINT taggedDay{};
+    POINT tappedDay{};
+};
+
+struct Session {
+    int handlesAtLoad = 0; // the process's kernel handles once the library was loaded
+    HWND host = nullptr;
+    HANDLE ready = nullptr;
+    HMODULE library = nullptr;
+    HWND window = nullptr;
+    TODAYLISTITEM listItem{};
+};
+
+LRESULT query(Session& s) {
+    const LRESULT answer = SendMessageW(s.window, WM_TODAYCUSTOM_QUERYREFRESHCACHE,
+                                        reinterpret_cast<WPARAM>(&s.listItem), 0);
+    // The host lays the item out at the height it asks for.
+    SetWindowPos(s.window, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                 static_cast<int>(s.listItem.cyp), SWP_NOZORDER | SWP_NOMOVE);
+    return answer;
+}
+
+void paint(Session& s) {
+    RedrawWindow(s.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+LPARAM at(POINT p) {
+    return MAKELPARAM(p.x, p.y);
+}
+
+// Creates the item with its library's imports patched; the boundaries of the steps, as call
+// counts of the record, into bounds when given.
+bool openSession(Session& s, std::size_t failing, const Points& points,
+                 std::vector<std::size_t>* bounds, bool wholePath = true) {
+    s.host = openGreyHost(RGB(0, 0, 0));
+    s.ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
+    s.library = LoadLibraryW(besideTests(L"moonleaf.dll").c_str());
+    if (s.host == nullptr || s.ready == nullptr || s.library == nullptr) {
+        return false;
+    }
+    if (patchLibraryImports(s.library) == 0) {
+        return false;
+    }
+    auto initialize = reinterpret_cast<PFNCUSTOMINITIALIZEITEM>(reinterpret_cast<void*>(
+        GetProcAddress(s.library, MAKEINTRESOURCEA(TODAY_INITIALIZE_ORDINAL))));
+    s.handlesAtLoad = kernelHandles();
+    armFault(failing);
+    const auto boundary = [bounds] {
+        if (bounds != nullptr) {
+            bounds->push_back(faultRecord().calls.size());
+        }
+    };
+    s.window = initialize(&s.listItem, s.host);
+    boundary();
+    if (s.window == nullptr) {
+        return true; // a creation that failed is one outcome of a failing call
+    }
+    query(s);
+    boundary();
+    paint(s);
+    boundary();
+    if (!wholePath) {
+        return true;
+    }
+    paint(s);
+    boundary();
+    query(s);
+    boundary();
+    SendMessageW(s.window, WM_LBUTTONDOWN, MK_LBUTTON, at(points.tappedDay));
+    SendMessageW(s.window, WM_LBUTTONUP, 0, at(points.tappedDay));
+    pumpMessages();
+    boundary();
+    setMenuPick(CMD_TAG_CATEGORY2);
+    SendMessageW(s.window, WM_LBUTTONDOWN, MK_LBUTTON, at(points.taggedDay));
+    SendMessageW(s.window, WM_TIMER, kHoldTimerId, 0);
+    SendMessageW(s.window, WM_LBUTTONUP, 0, at(points.taggedDay));
+    pumpMessages();
+    boundary();
+    setMenuPick(0);
+    SendMessageW(s.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageW(s.window, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    pumpMessages();
+    boundary();
+    return true;
+}
+
+void closeSession(Session& s) {
+    if (s.window != nullptr) {
+        DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+    if (s.host != nullptr) {
+        DestroyWindow(s.host);
+        s.host = nullptr;
+    }
+    pumpMessages();
+    if (s.library != nullptr) {
+        FreeLibrary(s.library);
+        s.library = nullptr;
+    }
+    if (s.ready != nullptr) {
+        CloseHandle(s.ready);
+        s.ready = nullptr;
+    }
+}
+
+// A refresh query and a paint, then the pixels, of an item created afresh over the key.
+std::vector<COLORREF> freshItemPixels() {
+    Session fresh;
+    std::vector<COLORREF> pixels;
+    if (openSession(fresh, 0, Points{}, nullptr, false) && fresh.window != nullptr) {
+        query(fresh);
+        paint(fresh);
+        pixels = itemPixels(fresh.window);
+    }
+    closeSession(fresh);
+    return pixels;
+}
+
+// Where the test program's own shell, created over the same key, draws the two days.
+Points dayPoints() {
+    Points points;
+    HANDLE ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
+    RecordingHost host;
+    openRecordingHost(host);
+    g_settings = Settings{};
+    g_item = ItemState{};
+    libraryAttach(GetModuleHandleW(nullptr));
+    TODAYLISTITEM listItem{};
+    HWND window = InitializeCustomItem(&listItem, host.window);
+    SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem), 0);
+    SetWindowPos(window, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                 static_cast<int>(listItem.cyp), SWP_NOZORDER | SWP_NOMOVE);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const DayCell* tagged = paintedCell(0, kTaggedDay);
+    const DayCell* tapped = paintedCell(0, kTappedDay);
+    if (tagged != nullptr && tapped != nullptr) {
+        points.taggedDay = {tagged->x + 1, tagged->y + 1};
+        points.tappedDay = {tapped->x + 1, tapped->y + 1};
+    }
+    destroyItemAndHost(window, host.window);
+    closeRecordingHost(host);
+    libraryDetach();
+    CloseHandle(ready);
+    g_settings = Settings{};
+    g_item = ItemState{};
+    return points;
+}
+
+// The tag of one day: a mask that differs from the stored one in one day's bit. Where a failing
+// font has the days drawn in another font, the held point lies on another day than in the clean
+// run, and that day is the one the user chose.
+bool oneDayTagged(const StoredValue& before, const StoredValue& after) {
+    if (before.type != REG_DWORD || after.type != REG_DWORD || before.bytes.size() != 4 ||
+        after.bytes.size() != 4) {
+        return false;
+    }
+    DWORD was = 0;
+    DWORD now = 0;
+    std::memcpy(&was, before.bytes.data(), 4);
+    std::memcpy(&now, after.bytes.data(), 4);
+    const DWORD changed = was ^ now;
+    return changed != 0 && (changed & (changed - 1)) == 0 && changed < (1u << 31);
+}
+
+std::string describeFailure(const FaultRecord& record, std::size_t n) {
+    if (n == 0 || n > record.calls.size()) {
+        return "nothing fails";
+    }
+    return std::string("call ") + std::to_string(n) + " (" + faultCallName(record.calls[n - 1]) +
+           ") fails";
+}
+
+class FaultSweep : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        GetLocalTime(&today);
+        writeHolidayFile(today);
+    }
+    void TearDown() override {
+        deleteItemKey();
+        DeleteFileW((itemFolder() + L"\\fete2.txt").c_str());
+    }
+    SYSTEMTIME today{};
+};
+
+// What a run is held to: the key before it, the key and the picture of the clean run.
+struct Reference {
+    const StoredKey& before;
+    const StoredKey& chosen;
+    const std::vector<COLORREF>& pixels;
+};
+
+// The end of a run: the calls answered again, a refresh query and a paint; the window destroyed
+// and the library unloaded; then nothing of theirs left, and the key as before or as the user
+// chose (the clean run's choices, or what alsoChosen admits).
+void endRun(Session& run, const FaultRecord& record, const Reference& reference,
+            const std::function<bool(const std::wstring&, const StoredValue&)>& alsoChosen) {
+    armFault(0);
+    std::vector<COLORREF> recovered;
+    if (run.window != nullptr) {
+        query(run);
+        paint(run);
+        recovered = itemPixels(run.window);
+    }
+    DestroyWindow(run.window);
+    run.window = nullptr;
+    pumpMessages();
+    for (HGDIOBJ object : record.gdiObjects) {
+        EXPECT_EQ(GetObjectType(object), 0u) << "a GDI object outlived the window";
+    }
+    EXPECT_EQ(kernelHandles(), run.handlesAtLoad) << "a kernel handle outlived the window";
+    closeSession(run);
+    for (HMENU menu : record.menus) {
+        EXPECT_FALSE(IsMenu(menu)) << "a menu outlived the library";
+    }
+    const StoredKey after = storedItemKey();
+    for (const auto& [name, value] : after) {
+        const auto was = reference.before.find(name);
+        const auto picked = reference.chosen.find(name);
+        EXPECT_TRUE((was != reference.before.end() && was->second == value) ||
+                    (picked != reference.chosen.end() && picked->second == value) ||
+                    alsoChosen(name, value))
+            << narrow(name) << " written with what the user never chose";
+    }
+    for (const auto& [name, value] : reference.before) {
+        if (reference.chosen.count(name) != 0) {
+            EXPECT_EQ(after.count(name), 1u) << narrow(name) << " is gone";
+        }
+    }
+    // Once the calls are answered again the item shows what the clean run shows, or where the
+    // key came out otherwise (a choice made on another day, or one the dialog's load could not
+    // show), what an item created afresh over the key shows.
+    if (!recovered.empty()) {
+        if (after == reference.chosen) {
+            EXPECT_TRUE(recovered == reference.pixels) << "the recovered item paints otherwise";
+        } else {
+            EXPECT_TRUE(recovered == freshItemPixels())
+                << "the recovered item paints otherwise than a fresh one";
+        }
+    }
+}
+
+// The everyday path: make test sweeps it on the default screen (one to four minutes, as the
+// machine is loaded), make soak (MOONLEAF_SOAK_CYCLES set) on every device screen. The dialogs
+// on the default screen.
+class ScreenFaultSweep : public FaultSweep {};
+
+TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNothing) {
+    if (std::getenv("MOONLEAF_SOAK_CYCLES") == nullptr && !onScreen(480, 640, 192)) {
+        GTEST_SKIP() << "make soak sweeps this screen";
+    }
+    const auto started = std::chrono::steady_clock::now();
+    storeUsersKey(today);
+    const Points points = dayPoints();
+    ASSERT_NE(points.taggedDay.x, 0) << "the days were not painted";
+    storeUsersKey(today);
+    const StoredKey before = storedItemKey();
+
+    // A first run loads what the library's own libraries keep loaded once they were.
+    Session warm;
+    ASSERT_TRUE(openSession(warm, 0, points, nullptr));
+    closeSession(warm);
+    storeUsersKey(today);
+
+    // The clean run: its calls, its choices in the key, its last paint.
+    Session clean;
+    std::vector<std::size_t> bounds;
+    ASSERT_TRUE(openSession(clean, 0, points, &bounds));
+    ASSERT_NE(clean.window, nullptr);
+    const FaultRecord cleanRecord = faultRecord();
+    query(clean);
+    paint(clean);
+    const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
+    DestroyWindow(clean.window);
+    clean.window = nullptr;
+    pumpMessages();
+    ASSERT_EQ(kernelHandles(), clean.handlesAtLoad) << "the clean run keeps kernel handles";
+    closeSession(clean);
+    const StoredKey chosen = storedItemKey();
+    ASSERT_EQ(bounds.size(), static_cast<std::size_t>(StepCount));
+    const std::wstring taggedMonth = std::wstring(reinterpret_cast<const wchar_t*>(kItemKeyPath)) +
+                                     L"\\customdate2\\" + std::to_wstring(today.wYear) +
+                                     std::to_wstring(today.wMonth) + L"|cday2DWORD";
+    ASSERT_EQ(chosen.count(taggedMonth), 1u);
+    ASSERT_TRUE(chosen.at(taggedMonth) != before.at(taggedMonth))
+        << "the clean run's tag changed nothing";
+    const std::size_t total = cleanRecord.calls.size();
+
+    std::size_t from = 0;
+    for (int step = 0; step < StepCount; ++step) {
+        std::printf("fault sweep: %-28s %4zu failure points\n", kStepNames[step],
+                    bounds[step] - from);
+        from = bounds[step];
+    }
+
+    for (std::size_t n = 1; n <= total + 1; ++n) {
+        const std::size_t failing = n <= total ? n : 0; // the last run: nothing fails
+        SCOPED_TRACE(describeFailure(cleanRecord, failing));
+        // MOONLEAF_SWEEP_TRACE names each run before it starts (a run that ends the process is
+        // the last one named); MOONLEAF_SWEEP_ALL runs on past a failing run.
+        if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
+            std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, failing).c_str());
+        }
+        storeUsersKey(today);
+        Session run;
+        ASSERT_TRUE(openSession(run, failing, points, nullptr));
+        const FaultRecord record = faultRecord();
+        EXPECT_TRUE(failing == 0 || record.failed) << "the path took another way";
+        EXPECT_EQ(record.messageBoxes, 0);
+        EXPECT_EQ(record.dialogs, 0);
+        EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
+        EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+
+        endRun(run, record, {before, chosen, cleanPixels},
+               [&](const std::wstring& name, const StoredValue& value) {
+                   return name == taggedMonth && oneDayTagged(before.at(name), value);
+               });
+        if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
+            break; // one failing run shown in full is enough
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault sweep: %zu failure points in all, %zu runs, %.1f s\n", total, total + 2,
+                seconds);
+}
+
+// Opens the item with nothing failing: created, queried, laid out and painted.
+bool openQuietSession(Session& s) {
+    if (!openSession(s, 0, Points{}, nullptr, false)) {
+        return false;
+    }
+    return s.window != nullptr;
+}
+
+BOOL CALLBACK findUncheckedButton(HWND child, LPARAM found) {
+    wchar_t className[16] = L"";
+    GetClassNameW(child, className, 16);
+    const LONG style = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+    if (_wcsicmp(className, L"Button") == 0 &&
+        (style == BS_AUTORADIOBUTTON || style == BS_AUTOCHECKBOX) &&
+        SendMessageW(child, BM_GETCHECK, 0, 0) == BST_UNCHECKED && IsWindowEnabled(child)) {
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A user's change in a dialog: the first radio button or check box that is not checked gets a
+// tap; then OK.
+void changeAndConfirm(HWND dialog) {
+    HWND control = nullptr;
+    EnumChildWindows(dialog, findUncheckedButton, reinterpret_cast<LPARAM>(&control));
+    if (control != nullptr) {
+        SendMessageW(control, BM_CLICK, 0, 0);
+    }
+    pressOk(dialog);
+}
+
+// The names of the values that a dialog's OK writes: its group's.
+bool writtenByDialog(const OptionsDialog& dialog, const std::wstring& name) {
+    if (!dialog.usesGroup) {
+        return false;
+    }
+    const std::wstring key = reinterpret_cast<const wchar_t*>(kItemKeyPath);
+    for (const SettingValue& value : settingValuesOf(dialog.group)) {
+        if (name == key + L"|" + reinterpret_cast<const wchar_t*>(value.name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every dialog of the item opened, changed and OK'd while each failable call of the dialog's
+// own work fails in turn (the item itself made with nothing failing). make test sweeps the first
+// (a run takes about a second); make soak (MOONLEAF_SOAK_CYCLES set) all thirteen.
+TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
+    const auto started = std::chrono::steady_clock::now();
+    constexpr uint16_t kAllDialogs[] = {CMD_MONTHS_AND_FONT,
+                                        CMD_CALENDAR_POSITION,
+                                        CMD_DISPLAY_HEIGHT,
+                                        CMD_LANGUAGE_AND_HOLIDAYS,
+                                        CMD_DAY_COLOURS,
+                                        CMD_DAY_BACKGROUND,
+                                        CMD_LINKED_SCHEDULER,
+                                        CMD_MISCELLANEOUS,
+                                        CMD_ABOUT,
+                                        CMD_CATEGORY2,
+                                        CMD_APPOINTMENT_MARKS,
+                                        CMD_PAST_DAYS,
+                                        CMD_APPOINTMENT_POSITION};
+    constexpr uint16_t kSomeDialogs[] = {CMD_MONTHS_AND_FONT};
+    const bool all = std::getenv("MOONLEAF_SOAK_CYCLES") != nullptr;
+    const std::span<const uint16_t> commands =
+        all ? std::span<const uint16_t>(kAllDialogs) : std::span<const uint16_t>(kSomeDialogs);
+    std::size_t points = 0;
+    std::size_t runs = 0;
+    for (const uint16_t command : commands) {
+        const OptionsDialog* dialog = findOptionsDialog(command);
+        ASSERT_NE(dialog, nullptr);
+        SCOPED_TRACE(testing::Message() << "the dialog of command " << command);
+        storeUsersKey(today);
+        const StoredKey before = storedItemKey();
+        Session clean;
+        ASSERT_TRUE(openQuietSession(clean));
+        armFault(0);
+        ASSERT_TRUE(driveDialog(clean.window, command, changeAndConfirm));
+        const FaultRecord cleanRecord = faultRecord();
+        armFault(0);
+        query(clean);
+        paint(clean);
+        const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
+        closeSession(clean);
+        const StoredKey chosen = storedItemKey();
+        const std::size_t total = cleanRecord.calls.size();
+        std::printf("fault sweep: dialog of command %u %4zu failure points\n", command, total);
+        points += total;
+
+        for (std::size_t n = 1; n <= total; ++n) {
+            SCOPED_TRACE(describeFailure(cleanRecord, n));
+            if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
+                std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, n).c_str());
+            }
+            storeUsersKey(today);
+            Session run;
+            ASSERT_TRUE(openQuietSession(run));
+            armFault(n);
+            driveDialog(run.window, command, changeAndConfirm);
+            const FaultRecord record = faultRecord();
+            ++runs;
+            EXPECT_TRUE(record.failed) << "the dialog took another way";
+            EXPECT_EQ(record.messageBoxes, 0);
+            EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
+            EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+            endRun(run, record, {before, chosen, cleanPixels},
+                   [&](const std::wstring& name, const StoredValue&) {
+                       return writtenByDialog(*dialog, name);
+                   });
+            if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
+                return;
+            }
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault sweep: %zu dialog failure points in all, %zu runs, %.1f s\n", points, runs,
+                seconds);
+}
+
+} // namespace
