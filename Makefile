@@ -14,9 +14,6 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 WINE_SCREENS := 240x320@96 320x240@96 480x640@192 640x480@192
 # A square screen, where the options dialogs take their landscape templates.
 WINE_SQUARE := 240x240@96
-# The screen of every Wine test that is not named for a screen (MOONLEAF_DEFAULT_SCREEN of the
-# Windows build).
-WINE_DEFAULT := 480x640@192
 # The one screen of the 64-bit smoke set.
 WINE_SMOKE := 480x640@192
 FUZZ := $(BUILD)/fuzz
