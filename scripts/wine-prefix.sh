@@ -83,8 +83,12 @@ add_paint_font() {
     p="$(wine_prefix "$config")"
     [ -f "$p/.moonleaf-paint-font-2" ] && return 0
     if [ ! -f "$font" ]; then
-        /usr/bin/python3 "$(dirname "$0")/paint-font.py" "$paint_font_source" "$font.part"
-        mv "$font.part" "$font"
+        # Prefixes made side by side (make shots' lanes) may each make the font: each writes a
+        # file of its own and renames it into place, which is atomic, so none reads half a font.
+        local part
+        part="$(mktemp "$font.XXXXXX")"
+        /usr/bin/python3 "$(dirname "$0")/paint-font.py" "$paint_font_source" "$part" &&
+            mv -f "$part" "$font" || { rm -f "$part"; return 1; }
     fi
     wine_stop "$config"
     cp "$font" "$p/drive_c/windows/Fonts/moonleaf-paint.ttf"
