@@ -65,8 +65,16 @@ struct Originals {
     decltype(&SHGetSpecialFolderLocation) specialFolderLocation = nullptr;
     decltype(&OpenEventW) openEvent = nullptr;
     decltype(&malloc) mallocFunction = nullptr;
+    decltype(&GetLocalTime) getLocalTime = nullptr;
 };
 Originals g_real;
+
+// The library's clock while a sweep fixes it (fixLibraryClock).
+struct FixedClock {
+    bool fixed = false;
+    SYSTEMTIME time{};
+};
+FixedClock g_clock;
 
 LONG WINAPI faultRegCreateKeyEx(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass,
                                 DWORD options, REGSAM access, const LPSECURITY_ATTRIBUTES security,
@@ -289,6 +297,14 @@ void* __cdecl faultMalloc(size_t size) {
     return g_real.mallocFunction(size);
 }
 
+void WINAPI clockGetLocalTime(SYSTEMTIME* time) {
+    if (g_clock.fixed) {
+        *time = g_clock.time;
+        return;
+    }
+    g_real.getLocalTime(time);
+}
+
 struct Replacement {
     const char* library;
     const char* function;
@@ -333,6 +349,7 @@ const Replacement kReplacements[] = {
      slot(g_real.specialFolderLocation)},
     {"kernel32.dll", "OpenEventW", entry(faultOpenEvent), slot(g_real.openEvent)},
     {"msvcrt.dll", "malloc", entry(faultMalloc), slot(g_real.mallocFunction)},
+    {"kernel32.dll", "GetLocalTime", entry(clockGetLocalTime), slot(g_real.getLocalTime)},
 };
 
 const Replacement* replacementOf(const char* library, const char* function) {
@@ -417,6 +434,13 @@ void armFault(std::size_t n) {
 
 const FaultRecord& faultRecord() {
     return g_injection.record;
+}
+
+void fixLibraryClock(const SYSTEMTIME* time) {
+    g_clock.fixed = time != nullptr;
+    if (time != nullptr) {
+        g_clock.time = *time;
+    }
 }
 
 void setMenuPick(UINT command) {

@@ -63,5 +63,10 @@ int patchLibraryImports(HMODULE library);
 // Starts a new record; call number n (from 1) of the record fails, 0 makes none fail.
 void armFault(std::size_t n);
 const FaultRecord& faultRecord();
+// The time that the library's GetLocalTime answers from now on (its date is the item's today), so
+// that every run of a sweep sees one day however long the sweep takes: a day that turned between
+// the clean run and a later one would change the months painted and the masks written back.
+// Null gives the platform's clock back.
+void fixLibraryClock(const SYSTEMTIME* time);
 // The command that the next pop-up menu's pick posts to its owner; 0 picks nothing.
 void setMenuPick(UINT command);

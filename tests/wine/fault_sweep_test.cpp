@@ -16,6 +16,7 @@
 #include "fault_injection.h"
 #include "item/item_win32.h"
 #include "item/press_win32.h"
+#include "one_day.h"
 #include "resources/moonleaf_ids.h"
 #include "settings/value_table.h"
 #include "wine_support.h"
@@ -380,9 +381,11 @@ class FaultSweep : public ::testing::Test {
   protected:
     void SetUp() override {
         GetLocalTime(&today);
+        fixLibraryClock(&today);
         writeHolidayFile(today);
     }
     void TearDown() override {
+        fixLibraryClock(nullptr);
         deleteItemKey();
         DeleteFileW((itemFolder() + L"\\fete2.txt").c_str());
     }
@@ -456,8 +459,16 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNoth
         GTEST_SKIP() << "make soak sweeps this screen";
     }
     const auto started = std::chrono::steady_clock::now();
-    storeUsersKey(today);
-    const Points points = dayPoints();
+    // The points of the days come from a paint of the test program's own item, which reads the
+    // platform's clock: they and the library's fixed day are taken on one day.
+    Points points;
+    onOneDay([&](const SYSTEMTIME& date) {
+        today = date;
+        fixLibraryClock(&today);
+        writeHolidayFile(today);
+        storeUsersKey(today);
+        points = dayPoints();
+    });
     ASSERT_NE(points.taggedDay.x, 0) << "the days were not painted";
     storeUsersKey(today);
     const StoredKey before = storedItemKey();

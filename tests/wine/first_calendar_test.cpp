@@ -358,9 +358,14 @@ TEST_F(ScreenFirstCalendarPixels, ATodayThatIsMarkedStillShowsTodaysColour) {
         const std::vector<COLORREF> box = squareOfDay(painted, *cell);
         const bool dark = theme.text == RGB(0, 0, 0);
         const COLORREF todays = dark ? g_settings.tdbkclrd : g_settings.tdbkclrnd;
-        EXPECT_GE(countOf(box, g_settings.categories[0].bkclr), static_cast<int>(box.size()) / 3)
+        // Today's frame runs along the square's edge and the number's ink lies on the mark, so
+        // the mark is measured inside the frame: it fills at least a third of what the frame
+        // leaves, whatever the digits of the day.
+        const int frame = countOf(box, todays);
+        EXPECT_GE(countOf(box, g_settings.categories[0].bkclr),
+                  (static_cast<int>(box.size()) - frame) / 3)
             << "the mark";
-        EXPECT_GE(countOf(box, todays), 2 * g_item.layout.lineHeight) << "today's frame";
+        EXPECT_GE(frame, 2 * g_item.layout.lineHeight) << "today's frame";
         close();
     }
 }

@@ -61,11 +61,12 @@ left="$(convert "$shot" -crop "8x10+$((x - 14))+$((y - 3))" txt:- | grep -c 'srg
 
 # A tap on a date in the host as make run starts it (scripts/host.sh) starts the stand-in
 # scheduler on that date, which records its start in the prefix's program-starts.log; host.sh
-# shows it on the terminal.
+# shows it on the terminal. The host runs on a fixed clock (its --clock), so that the month it
+# shows, and with it the point of the 14th, is known whatever the date.
 starts="$prefix/program-starts.log"
 rm -f "$starts" "$prefix/host.txt"
 "$top/scripts/host.sh" "$config" --ready-delay 200 --poll 300 --quit-after 120000 \
-    --report "Z:${prefix//\//\\}\\host.txt" >"$prefix/host.out" 2>&1 &
+    --clock 2027-03-10T10:00 --report "Z:${prefix//\//\\}\\host.txt" >"$prefix/host.out" 2>&1 &
 host=$!
 stop_host() { kill "$host" 2>/dev/null || true; wait "$host" 2>/dev/null || true; }
 trap 'stop_host; stop_server' EXIT
@@ -73,11 +74,11 @@ win="$(wine_desktop_window 60)"
 [ -n "$win" ] || fail "the host's desktop did not show"
 for ((i = 0; i < 300; i++)); do grep -qs "^watermark" "$prefix/host.txt" && break; sleep 0.2; done
 grep -qs "^watermark" "$prefix/host.txt" || fail "the host did not paint the item"
-point="$("$top/scripts/first-day-point.sh" 14)"
+point="$("$top/scripts/first-day-point.sh" 14 2027-03)"
 xdotool mousemove --window "$win" "${point%,*}" "${point#*,}" click 1
-started="poutlook.exe|calendar -vd -d$(date +%Y%m)14"
+started="poutlook.exe|calendar -vd -d20270314"
 for ((i = 0; i < 150; i++)); do grep -qsF "$started" "$starts" && break; sleep 0.2; done
-grep -qsF "$started" "$starts" || fail "no start of the stand-in scheduler on the 14th in $starts"
+grep -qsF "$started" "$starts" || fail "no start of the stand-in scheduler on 14 March 2027 in $starts"
 for ((i = 0; i < 50; i++)); do grep -qs "^host: the item started .*poutlook.exe calendar" "$prefix/host.out" && break; sleep 0.2; done
 grep -qs "^host: the item started .*poutlook.exe calendar" "$prefix/host.out" ||
     fail "host.sh did not show the start: $(cat "$prefix/host.out")"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Days of a calendar brought in as custom days, as a user does it, on a fresh prefix of a
-# 240 x 320 screen: the item installed with a day of this month marked in category 1, the
+# 240 x 320 screen: the item installed with a day of a month marked in category 1, the
 # device's key exported, import-marks of a calendar into category 2 merged with that export, the
 # registry editor's import of the file it writes, and the painted squares of the imported days
 # and of the first mark in the stand-in host.
@@ -23,8 +23,15 @@ rm -rf "$prefix"
 wine_warm "$config"
 "$top/scripts/install-item.sh" "$build" "$config"
 
-# The first mark: the 15th of this month in category 1, as a tag command stores it.
-month_key="$(date +%Y)$((10#$(date +%m)))"
+# The host shows a fixed clock (its --clock, through the shot scripts), so that the month it
+# paints is the month marked here whatever the date the test runs on: March 2027, today the 10th.
+export MOONLEAF_SHOT_CLOCK=2027-03-10T10:00
+shown=2027-03
+month_key=20273
+month=202703
+today=10
+
+# The first mark: the 15th of the shown month in category 1, as a tag command stores it.
 mkdir -p "$prefix/marks"
 printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Moonleaf\\customdate1\\%s]\r\n"cday1DWORD"=dword:00004000\r\n' \
     "$month_key" > "$prefix/marks/first.reg"
@@ -32,20 +39,21 @@ printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\
     fail "the first mark was not imported"
 
 # The device's registry export, its marks as a calendar (export-ics), a calendar of three days of
-# this month into category 2 (import-marks, merged with the export), the editor's import of the
+# that month into category 2 (import-marks, merged with the export), the editor's import of the
 # file written, and the item painting the new marks in category 2's colour beside the first mark,
 # which the merge kept.
 tool="${MOONLEAF_TOOL:-$top/build/native/moonleaf-tool}"
 [ -x "$tool" ] || fail "no moonleaf-tool at $tool (make native builds it)"
+# The tool is a native program under AddressSanitizer, which must be the first library loaded:
+# it runs without the preload that sets the Wine programs' clock in a dated run.
+run_tool() { env -u LD_PRELOAD "$tool" "$@"; }
 marks="$prefix/marks"
 mkdir -p "$marks"
 winpath() { echo "Z:${1//\//\\}"; }
 "$top/scripts/wine-run.sh" reg export 'HKLM\Software\Microsoft\Today\Items\Moonleaf' \
     "$(winpath "$marks/device.reg")" /y >/dev/null 2>&1 || fail "the device's key was not exported"
-"$tool" export-ics --out "$marks/device.ics" "$marks/device.reg" || fail "export-ics of the device"
-month="$(date +%Y%m)"
+run_tool export-ics --out "$marks/device.ics" "$marks/device.reg" || fail "export-ics of the device"
 grep -q "DTSTART;VALUE=DATE:${month}15" "$marks/device.ics" || fail "the device's calendar lacks the first mark"
-today=$((10#$(date +%d)))
 days=()
 for day in 3 22 9 24 10; do
     if [ "$day" -ne "$today" ] && [ "${#days[@]}" -lt 3 ]; then days+=("$day"); fi
@@ -62,7 +70,7 @@ unmarked=12
     done
     printf 'END:VCALENDAR\r\n'
 } > "$marks/trips.ics"
-"$tool" import-marks --category 2 --name Trips --merge "$marks/device.reg" --out "$marks/marks.reg" \
+run_tool import-marks --category 2 --name Trips --merge "$marks/device.reg" --out "$marks/marks.reg" \
     "$marks/trips.ics" || fail "import-marks"
 "$top/scripts/wine-run.sh" reg import "$(winpath "$marks/marks.reg")" >/dev/null 2>&1 ||
     fail "the registry editor did not import the marks"
@@ -78,7 +86,7 @@ shot="$prefix/imported.png"
 # The pixels of a colour in the box of a day's number (its point as first-day-point.sh gives it).
 pixels_of() {
     local point x y
-    point="$("$top/scripts/first-day-point.sh" "$1")"
+    point="$("$top/scripts/first-day-point.sh" "$1" "$shown")"
     x="${point%,*}" y="${point#*,}"
     convert "$shot" -crop "8x7+$((x - 4))+$((y - 3))" txt:- | grep -c "srgb($2)" || true
 }
