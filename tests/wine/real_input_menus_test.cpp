@@ -7,6 +7,7 @@
 #include "item/item_win32.h"
 #include "item/shell_state.h"
 #include "real_input.h"
+#include "real_input_item.h"
 #include "resources/moonleaf_ids.h"
 #include "wine_support.h"
 
@@ -23,7 +24,6 @@ template <typename T> T seen(const T& value) {
 }
 
 constexpr wchar_t kItemKey[] = L"Software\\Microsoft\\Today\\Items\\Moonleaf";
-constexpr int kListed[] = {2, 4}; // the categories the day menu lists, in that order
 
 std::wstring categoryKey(int category) {
     return std::wstring(kItemKey) + L"\\customdate" + std::to_wstring(category);
@@ -247,29 +247,13 @@ constexpr MenuCase kCases[] = {
 // The item across the top of the screen, with a day held for the day menu (the drawn day nearest
 // the top left, so that the menu opens right of and below it) and the icon square for the
 // TapMenu; a day tap would start the stand-in scheduler, which records it.
-class ScreenRealInputMenus : public ::testing::Test {
+class ScreenRealInputMenus : public RealInputItem {
   protected:
     void SetUp() override {
-        log = besideTests((L"menus-" + std::to_wstring(GetCurrentProcessId()) + L".txt").c_str());
-        DeleteFileW(log.c_str());
-        SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
-        ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
-        ASSERT_NE(ready, nullptr);
-        window = openShellItem(host, listItem);
-        ASSERT_NE(window, nullptr);
-        const int width = GetSystemMetrics(SM_CXSCREEN);
-        g_settings.nummondisp = width < 320 ? 2 : 3;
-        g_settings.link = TapActionOpenScheduler;
-        g_settings.yoteihyotype = LinkedSchedulerCalendar;
-        for (int category : kListed) {
-            g_settings.categories[category - 1].showinmenu = 1;
-            g_settings.categories[category - 1].showinmenuOn = true;
+        RealInputItem::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
-        SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem),
-                     0);
-        SetWindowPos(window, nullptr, 0, 0, width, static_cast<int>(listItem.cyp), SWP_NOZORDER);
-        InvalidateRect(window, nullptr, TRUE);
-        UpdateWindow(window);
         for (int day = 1; day <= 31; ++day) {
             const DayCell* cell = paintedCell(0, day);
             if (cell != nullptr && (held == nullptr || cell->x + cell->y < held->x + held->y)) {
@@ -277,21 +261,6 @@ class ScreenRealInputMenus : public ::testing::Test {
             }
         }
         ASSERT_NE(held, nullptr);
-        ASSERT_TRUE(prepareRealInput()) << "no desktop window to give input to";
-    }
-    void TearDown() override {
-        finishRealInput();
-        if (window != nullptr) {
-            DestroyWindow(window);
-        }
-        libraryDetach();
-        closeRecordingHost(host);
-        deleteItemKey();
-        if (ready != nullptr) {
-            CloseHandle(ready);
-        }
-        SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", nullptr);
-        DeleteFileW(log.c_str());
     }
 
     void nameCategories(const MenuCase& c) {
@@ -329,11 +298,6 @@ class ScreenRealInputMenus : public ::testing::Test {
 
     bool started() const { return !readTextFile(log).empty(); }
 
-    RecordingHost host;
-    TODAYLISTITEM listItem{};
-    HWND window = nullptr;
-    HANDLE ready = nullptr;
-    std::wstring log;
     const DayCell* held = nullptr;
     std::wstring names[6];
 };
@@ -367,7 +331,7 @@ TEST_F(ScreenRealInputMenus, AnEntryWithASubmenuOpensItAndChoosesNothing) {
         for (const SubmenuTap& t : kSubmenuTaps) {
             for (const Where where : kPlaces) {
                 SCOPED_TRACE(std::string(t.menu) + ", tapped at the " + nameOf(where));
-                for (int category : kListed) {
+                for (int category : kDayMenuCategories) {
                     deleteCategoryMarks(category);
                 }
                 g_item.currentCategory = 0;
@@ -416,7 +380,7 @@ TEST_F(ScreenRealInputMenus, AnEntryWithASubmenuOpensItAndChoosesNothing) {
                     EXPECT_TRUE(waitFor([&] { return !IsWindow(dialog); }))
                         << "OK did not close the dialog";
                 });
-                for (int category : kListed) {
+                for (int category : kDayMenuCategories) {
                     EXPECT_LE(storedMonthMask(category, month), 0)
                         << "category " << category << " marked";
                 }
@@ -448,7 +412,7 @@ TEST_F(ScreenRealInputMenus, NamesFitTheScreenAndStillChooseTheirCategory) {
                 wchar_t caption[600] = L"";
                 GetMenuStringW(menu, static_cast<UINT>(line), caption, 600, MF_BYPOSITION);
                 const std::wstring shown = caption;
-                const std::wstring& name = names[kListed[line] - 1];
+                const std::wstring& name = names[kDayMenuCategories[line] - 1];
                 if (c.longNames) {
                     ASSERT_FALSE(shown.empty());
                     EXPECT_EQ(shown.back(), L'\u2026') << "the long name is not cut";

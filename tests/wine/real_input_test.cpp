@@ -8,6 +8,7 @@
 #include "item/shell_state.h"
 #include "one_day.h"
 #include "real_input.h"
+#include "real_input_item.h"
 #include "resources/moonleaf_ids.h"
 #include "wine_support.h"
 
@@ -32,49 +33,10 @@ void deleteCategoryMarks(int category) {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
 }
 
-// The item across the top of this screen, painted as the host shows it: two months on a narrow
-// screen, three on the others; link 10 (a day tap starts the device calendar on it); categories
-// 2 and 4 listed in the day menu, in that order.
-class ScreenRealInput : public ::testing::Test {
+// The item across the top of this screen (real_input_item.h), with Japanese texts.
+class ScreenRealInput : public RealInputItem {
   protected:
-    void SetUp() override {
-        log = ownFileBesideTests(L"started.txt");
-        DeleteFileW(log.c_str());
-        SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", log.c_str());
-        ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
-        ASSERT_NE(ready, nullptr);
-        window = openShellItem(host, listItem);
-        ASSERT_NE(window, nullptr);
-        const int width = GetSystemMetrics(SM_CXSCREEN);
-        g_settings.nummondisp = width < 320 ? 2 : 3;
-        g_settings.uilang = UiLanguageJapanese;
-        g_settings.link = TapActionOpenScheduler;
-        g_settings.yoteihyotype = LinkedSchedulerCalendar;
-        for (int category : {2, 4}) {
-            g_settings.categories[category - 1].showinmenu = 1;
-            g_settings.categories[category - 1].showinmenuOn = true;
-        }
-        SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem),
-                     0);
-        SetWindowPos(window, nullptr, 0, 0, width, static_cast<int>(listItem.cyp), SWP_NOZORDER);
-        InvalidateRect(window, nullptr, TRUE);
-        UpdateWindow(window);
-        ASSERT_TRUE(prepareRealInput()) << "no desktop window to give input to";
-    }
-    void TearDown() override {
-        finishRealInput();
-        if (window != nullptr) {
-            DestroyWindow(window);
-        }
-        libraryDetach();
-        closeRecordingHost(host);
-        deleteItemKey();
-        if (ready != nullptr) {
-            CloseHandle(ready);
-        }
-        SetEnvironmentVariableW(L"MOONLEAF_STANDIN_LOG", nullptr);
-        DeleteFileW(log.c_str());
-    }
+    void configure() override { g_settings.uilang = UiLanguageJapanese; }
 
     POINT inCell(const DayCell& cell) const { return onScreen(window, cell.x + 2, cell.y + 2); }
     // The command lines the stand-in scheduler recorded.
@@ -110,12 +72,6 @@ class ScreenRealInput : public ::testing::Test {
             keysUntil("Escape", [] { return visibleMenu() == nullptr; });
         }
     }
-
-    RecordingHost host;
-    TODAYLISTITEM listItem{};
-    HWND window = nullptr;
-    HANDLE ready = nullptr;
-    std::wstring log;
 };
 
 enum class TapEffect { StartsDay, PreviousMonth, NextMonth, TodaysMonth, TapMenu };
