@@ -77,12 +77,14 @@ test: test-native test-fuzz test-wine
 # The whole 32-bit Wine suite once for each of these clocks, which start at the given moment and
 # run on (scripts/wine-ctest.sh, MOONLEAF_CLOCK): the last half minute of a year, which turns into
 # the next during the run, the last half minutes of 28 February and of 29 February in a leap year,
-# and a new year's first day. No verdict may depend on the date the suite runs on.
+# and a new year's first day. No verdict may depend on the date the suite runs on. The fault
+# sweeps are left out: they hold the library to one day read once (its clock import), so the date
+# cannot decide them, and they are the suite's longest tests; make test runs them.
 TEST_CLOCKS := "2027-12-31 23:59:30" "2028-02-28 23:59:30" "2028-02-29 23:59:30" "2029-01-01 00:00:30"
 test-dates: win prefixes
 	@for clock in $(TEST_CLOCKS); do \
 		echo "== the Wine suite with the clock at $$clock"; \
-		MOONLEAF_CLOCK="$$clock" scripts/wine-ctest.sh $(WIN) $(JOBS) || exit 1; \
+		MOONLEAF_CLOCK="$$clock" scripts/wine-ctest.sh $(WIN) $(JOBS) -E 'FaultSweep' || exit 1; \
 	done
 
 # The long soak of the hosted item: 10,000 cycles in place of the 1,000 that make test runs,
