@@ -1,6 +1,7 @@
 // moonleaf-tool import-ics, export-ics and show, run as a user runs them: iCalendar files in
 // and out (read back by a second, independent reader, python3-icalendar), device exports of
 // the settings in, and what each command prints and exits with.
+#include "tool_files.h"
 #include "settings/holiday_file.h"
 #include "tool_run.h"
 
@@ -16,28 +17,12 @@
 
 namespace {
 
-// A file of this test's own: each test writes its files in a folder of its own under the
-// temporary folder, as the tests run side by side and would otherwise rewrite each other's
-// fixtures, scripts and outputs of the same name.
 std::string scratch(const std::string& name) {
-    const std::string folder = testing::TempDir() + "moonleaf-ics-" + std::to_string(::getpid()) +
-                               "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
-                               "/";
-    std::filesystem::create_directories(folder);
-    return folder + name;
+    return scratchIn("ics", name);
 }
 
 std::string fixture(const std::string& name, const std::string& bytes) {
-    const std::string path = scratch(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return fixtureIn("ics", name, bytes);
 }
 
 // A calendar of the given events, lines ended CR LF as the format asks.

@@ -1,6 +1,7 @@
 // moonleaf-tool import-marks run as a user runs it: a device's export and a calendar in, a
 // registry file out, imported over the device's key as the registry editor imports it (every key
 // created, every value written) and read back by the item's own mask loading.
+#include "tool_files.h"
 #include "settings/day_marks.h"
 #include "settings/reg_file.h"
 #include "settings/registry.h"
@@ -22,24 +23,11 @@
 namespace {
 
 std::string scratch(const std::string& name) {
-    const std::string folder = testing::TempDir() + "moonleaf-marks-" + std::to_string(::getpid()) +
-                               "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
-                               "/";
-    std::filesystem::create_directories(folder);
-    return folder + name;
+    return scratchIn("marks", name);
 }
 
 std::string fixture(const std::string& name, const std::string& bytes) {
-    const std::string path = scratch(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return fixtureIn("marks", name, bytes);
 }
 
 const std::string kKey = "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Moonleaf";
