@@ -77,7 +77,9 @@ bool shellIsReady() {
 // there: the settings a load could not read, and the Program Files folder, below which the user
 // files lie.
 void recoverSettings(HWND window) {
-    recoverUnreadSettings(g_item, g_settings, localToday());
+    if (hasUnrecoveredSettings(g_item, g_settings)) {
+        recoverUnreadSettings(g_item, g_settings, localToday());
+    }
     if (g_item.programFilesPath[0] == u'\0') {
         obtainProgramFilesPath(window);
         if (g_item.programFilesPath[0] != u'\0') {

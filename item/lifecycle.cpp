@@ -40,6 +40,10 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
     estimateMetrics(item.layout, settings);
 }
 
+bool hasUnrecoveredSettings(const ItemState& item, const Settings& settings) {
+    return settings.unsaved != 0 || settings.unread != 0 || item.userFilesUnread;
+}
+
 void recoverUnreadSettings(ItemState& item, Settings& settings, const LocalDate& now) {
     if (settings.unsaved != 0) {
         saveUnsavedSettings(settings);

@@ -34,6 +34,9 @@ void runItemCreation(ItemState& item, Settings& settings, int screenWidth, int s
 // as at creation. User files that are there but could not be read whole are read again too, and
 // groups whose save could not write what the user chose are saved again.
 void recoverUnreadSettings(ItemState& item, Settings& settings, const LocalDate& now);
+// Whether anything is left for recoverUnreadSettings: a group unread or unsaved, or user files
+// unread. While nothing is, a refresh query neither reads the clock nor touches the registry.
+bool hasUnrecoveredSettings(const ItemState& item, const Settings& settings);
 
 // The highest item height the item reports.
 constexpr int kMaximumItemHeight = 3000;

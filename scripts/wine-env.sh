@@ -84,6 +84,15 @@ wine_warm() {
     )
 }
 
+# Makes a script's own screen CONFIG afresh (a folder of its own, so that no suite's prefix is
+# disturbed): its server stopped, the prefix removed, made again from the template and warmed.
+wine_fresh_prefix() {
+    wine_stop "$1"
+    rm -rf "$(wine_prefix "$1")"
+    "$wine_top/scripts/wine-prefix.sh" "$1"
+    wine_warm "$1"
+}
+
 # Starts an X server of its own: Xvfb chooses a free display number itself and reports it, so
 # that servers started at the same moment (two checkouts, two engineers, one per prefix) never
 # take the same display. Sets WINE_XVFB_DISPLAY (":N"), WINE_XVFB_PID and WINE_XVFB_WATCH (a

@@ -16,11 +16,8 @@ prefix="$(wine_prefix "$config")"
 export MOONLEAF_SCREEN="$config"
 stop_server() { wine_stop "$config"; }
 fail() { echo "fresh install: $*" >&2; exit 1; }
-stop_server
 trap stop_server EXIT
-rm -rf "$prefix"
-"$top/scripts/wine-prefix.sh" "$config"
-wine_warm "$config"
+wine_fresh_prefix "$config"
 
 "$top/scripts/install-item.sh" "$build" "$config"
 folder="$prefix/drive_c/Program Files/Moonleaf"
