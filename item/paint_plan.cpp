@@ -155,8 +155,9 @@ void appendShape(PaintPlan& plan, ShapeRecord shape, int32_t shapeCode, int32_t 
 
 // The grid never starts left of the side margin, where left alignment starts it: the Sunday
 // column's shapes reach a few pixels left of their numbers, and months wider than the usable
-// width (three at the larger sizes) run off at the right, as the months dialog warns they may,
-// rather than cutting off the first month's first columns.
+// width (three on the small screens, or at sizes 7 and 8 on the large ones) run off at the
+// right, as the months dialog warns they may, rather than cutting off the first month's first
+// columns.
 int keptInsideOnTheLeft(int gridLeft) {
     return std::max(gridLeft, kSideMargin);
 }
