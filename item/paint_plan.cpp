@@ -153,6 +153,15 @@ void appendShape(PaintPlan& plan, ShapeRecord shape, int32_t shapeCode, int32_t 
     record.shape = shape;
 }
 
+// The grid never starts left of the side margin, where left alignment starts it: the Sunday
+// column's shapes reach a few pixels left of their numbers, and months wider than the usable
+// width (three on the small screens, or at sizes 7 and 8 on the large ones) run off at the
+// right, as the months dialog warns they may, rather than cutting off the first month's first
+// columns.
+int keptInsideOnTheLeft(int gridLeft) {
+    return std::max(gridLeft, kSideMargin);
+}
+
 // Horizontal placement: grid left x0 and the today dot x from the character width in effect
 // before the paint measures its font. A case the table does not have keeps the position.
 void placeHorizontally(ItemLayout& layout, const Settings& settings, int months, bool landscape) {
@@ -184,7 +193,8 @@ void placeHorizontally(ItemLayout& layout, const Settings& settings, int months,
         if (settings.aligntype == 1) {
             layout.gridLeft = kSideMargin;
         } else {
-            layout.gridLeft = placedPosition(landscape ? settings.caledispxh : settings.caledispxv);
+            layout.gridLeft = keptInsideOnTheLeft(
+                placedPosition(landscape ? settings.caledispxh : settings.caledispxv));
         }
         int dot = 0;
         if (dotFromLeft(layout.gridLeft, dot)) {
@@ -211,11 +221,12 @@ void placeHorizontally(ItemLayout& layout, const Settings& settings, int months,
             break;
         }
         if (placed) {
-            layout.gridLeft += cell / 2;
+            layout.gridLeft = keptInsideOnTheLeft(layout.gridLeft + cell / 2);
         }
         break;
     }
     case 3: {
+        bool placed = true;
         switch (n) {
         case 1:
             layout.gridLeft = w - kSideMargin - monthWidth;
@@ -230,7 +241,11 @@ void placeHorizontally(ItemLayout& layout, const Settings& settings, int months,
             layout.todayDotX = w - (3 * monthWidth) / 2 - 5 - 10 - layout.dotWidth / 2;
             break;
         default:
+            placed = false;
             break;
+        }
+        if (placed) {
+            layout.gridLeft = keptInsideOnTheLeft(layout.gridLeft);
         }
         break;
     }

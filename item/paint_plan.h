@@ -87,8 +87,9 @@ struct PaintInputs {
 int32_t paintFontHeight(int32_t dpiY, int32_t fontSize);
 
 // A stored position (caledispxv .. caledispyh) as placement uses it: kept within a million pixels
-// either way, so that no position derived from it overflows; a calendar placed off the screen is
-// still drawn off it.
+// either way, so that no position derived from it overflows; a calendar placed beyond the right or
+// bottom edge, or above the top, is still drawn there (the grid's left is then kept at the side
+// margin, as every placement keeps it).
 constexpr int32_t kPlacementLimit = 1 << 20;
 int32_t placedPosition(int32_t stored);
 

@@ -2,6 +2,7 @@
 #include "item/layout.h"
 #include "item/month_view.h"
 #include "item/paint_plan.h"
+#include "item/taps.h"
 #include "settings/custom_holidays.h"
 #include "settings/day_marks.h"
 #include "settings/reg_file.h"
@@ -262,6 +263,11 @@ const PlacementCase kPlacements[] = {
     {"centred small screen", 240, 320, 5, 2, 1, 68, 104, 78, 130, 0, 0},
     {"left small screen", 240, 320, 5, 1, 2, 5, 91, 65, 117, 99, 0},
     {"centred with c = 7", 480, 640, 6, 2, 1, 162, 222, 186, 250, 0, 0},
+    // Wider than the usable width: the grid starts at the side margin, the icons stay where the
+    // alignment puts them, and the third month runs off at the right.
+    {"centred three months at size 8", 480, 640, 8, 2, 3, 5, 222, 186, 250, 188, 371},
+    {"right three months at size 8", 480, 640, 8, 3, 3, 5, 186, 150, 214, 188, 371},
+    {"centred three months small screen", 240, 320, 5, 2, 3, 5, 104, 78, 130, 99, 193},
 };
 
 TEST_F(PaintPlanTest, HorizontalPlacementByAlignmentAndMonths) {
@@ -1324,6 +1330,203 @@ TEST_F(PaintPlanTest, AnUnchangedPaintWritesNothing) {
     char16_t april[96];
     ASSERT_TRUE(monthMarkKeyPath(april, std::size(april), 2, 2008, 4));
     EXPECT_EQ(memoryValue(april, u"cday2DWORD")->bytes, (std::vector<uint8_t>{0, 1, 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+// The screens the item is made for, the square one among them; the host gives the item a window
+// as wide as the screen.
+struct ItemScreen {
+    const char* name;
+    int width, height;
+};
+constexpr ItemScreen kItemScreens[] = {
+    {"240x320", 240, 320}, {"320x240", 320, 240}, {"480x640", 480, 640},
+    {"640x480", 640, 480}, {"240x240", 240, 240},
+};
+constexpr int32_t kLanguages[] = {UiLanguageEnglish, UiLanguageJapanese};
+constexpr int32_t kPaintedShapes[] = {DayShapeCircle, DayShapeRoundedSquare, DayShapeSquare,
+                                      DayShapeBrush};
+
+// One paint of the item: a screen, a font size, a month count, a language, a week start, an
+// alignment (a custom one at x 0), a day shape, and whether three months start with the last.
+struct PaintCase {
+    const ItemScreen* screen;
+    int fonts, months;
+    int32_t uilang;
+    bool smonday;
+    int aligntype;
+    int32_t shape;
+    bool startlastm;
+};
+
+// Every combination of the choices above, counted off digit by digit.
+std::vector<PaintCase> everyPaintCase() {
+    std::vector<PaintCase> cases;
+    const int count = static_cast<int>(std::size(kItemScreens)) * 4 * 3 * 2 * 2 * 4 * 4 * 2;
+    for (int n = 0; n < count; ++n) {
+        int rest = n;
+        auto digit = [&rest](int base) {
+            const int d = rest % base;
+            rest /= base;
+            return d;
+        };
+        PaintCase c{};
+        c.screen = &kItemScreens[digit(static_cast<int>(std::size(kItemScreens)))];
+        c.fonts = 5 + digit(4);
+        c.months = 1 + digit(3);
+        c.uilang = kLanguages[digit(2)];
+        c.smonday = digit(2) == 1;
+        c.aligntype = 1 + digit(4);
+        c.shape = kPaintedShapes[digit(4)];
+        c.startlastm = digit(2) == 1;
+        if (c.startlastm && c.months != 3) {
+            continue; // only three months start with the last one
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+std::string describe(const PaintCase& c) {
+    std::ostringstream out;
+    out << c.screen->name << ", fonts " << c.fonts << ", " << c.months << " months, uilang "
+        << c.uilang << ", smonday " << c.smonday << ", aligntype " << c.aligntype << ", shape "
+        << c.shape << ", startlastm " << c.startlastm;
+    return out.str();
+}
+
+// The pixels a record can cover, its edges included. A shape's pen is centred on its outline, so
+// a pen wider than one pixel reaches half its width beyond the points; a day number covers its
+// digit width d; an icon and the other texts are taken from their origin.
+struct InkBox {
+    int left, top, right, bottom;
+};
+
+InkBox inkOf(const DrawRecord& r, const ItemLayout& layout) {
+    switch (r.kind) {
+    case DrawKind::Icon:
+        return {r.x, r.y, r.x, r.y};
+    case DrawKind::Text:
+        return {r.text.x, r.text.y, r.text.x + layout.digitWidth, r.text.y + layout.lineHeight};
+    case DrawKind::Shape:
+        break;
+    }
+    const ShapeRecord& s = r.shape;
+    InkBox box{s.left, s.top, s.right, s.bottom};
+    if (s.figure == ShapeFigure::OpenLine) {
+        box = {s.points[0].x, s.points[0].y, s.points[0].x, s.points[0].y};
+        for (const PlanPoint& p : s.points) {
+            box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+                   std::max(box.bottom, p.y)};
+        }
+    }
+    const int half = s.penWidth / 2;
+    return {box.left - half, box.top - half, box.right + half, box.bottom + half};
+}
+
+// The 15th of April 2008, every day of March to June 2008 tagged by category 1 in the day
+// shape of the case, so that each day draws its mark and today its frame.
+class GridInsideTheWindowTest : public PaintPlanTest {
+  protected:
+    static constexpr LocalDate kToday{2008, 4, 15, 2};
+
+    void paintCase(const PaintCase& c) {
+        memoryRegistryReset();
+        settings = Settings{};
+        settings.fonts = c.fonts;
+        settings.nummondisp = c.months;
+        settings.uilang = c.uilang;
+        settings.smonday = c.smonday;
+        settings.aligntype = c.aligntype;
+        settings.caledispxv = settings.caledispxh = 0;
+        settings.bkground = c.shape;
+        settings.categories[0].bkshape = c.shape;
+        settings.startlastm = c.startlastm;
+        for (const char16_t* month : {u"20083", u"20084", u"20085", u"20086"}) {
+            storeMask(1, month, 0x7FFFFFFFu);
+        }
+        item = ItemState{};
+        screen(c.screen->width, c.screen->height);
+        resetToToday(item.view, settings, kToday);
+        inputs.windowWidth = c.screen->width;
+        inputs.windowHeight = item.layout.itemHeight;
+        inputs.today = kToday;
+        inputs.lineHeight = item.layout.lineHeight;
+        inputs.charWidth = item.layout.charWidth;
+        paint();
+    }
+
+    void expectNothingLeftOfOrAboveTheWindow() const {
+        for (const DrawRecord& r : plan.records) {
+            const InkBox ink = inkOf(r, item.layout);
+            EXPECT_GE(ink.left, 0) << "record " << (&r - plan.records.data()) << " of kind "
+                                   << static_cast<int>(r.kind);
+            EXPECT_GE(ink.top, 0) << "record " << (&r - plan.records.data()) << " of kind "
+                                  << static_cast<int>(r.kind);
+        }
+    }
+
+    void expectTodaysMonthWhole() const {
+        int todays = -1;
+        for (int m = 0; m < displayedMonthCount(settings.nummondisp); ++m) {
+            if (item.monthDates[m].year == kToday.year &&
+                item.monthDates[m].month == kToday.month) {
+                todays = m;
+            }
+        }
+        ASSERT_GE(todays, 0) << "today's month is on display";
+        for (int k = 1; k <= 30; ++k) {
+            const DayDrawing day = dayDrawing(todays, k);
+            ASSERT_FALSE(day.records.empty()) << "day " << k << " carries its mark";
+            for (const ShapeRecord& shape : day.records) {
+                DrawRecord record;
+                record.kind = DrawKind::Shape;
+                record.shape = shape;
+                EXPECT_LE(inkOf(record, item.layout).right, inputs.windowWidth - 1) << "day " << k;
+            }
+        }
+    }
+
+    void expectEachPaintedDayTapsAsItself() const {
+        const ItemLayout& layout = item.layout;
+        for (int m = 0; m < displayedMonthCount(settings.nummondisp); ++m) {
+            for (int i = 0; i < kGridColumns; ++i) {
+                for (int r = 0; r < kGridRows; ++r) {
+                    const DayCell& painted = cell(m, i, r);
+                    const int x = painted.x + layout.digitWidth / 2;
+                    const int y = painted.y + layout.lineHeight / 2;
+                    if (painted.day == 0 || x >= inputs.windowWidth) {
+                        continue; // no day, or one cut off at the right
+                    }
+                    const TapDecision tap = decideTap(item, settings, x, y);
+                    EXPECT_EQ(tap.target, TapTarget::DayNumber) << "at " << x << ", " << y;
+                    EXPECT_EQ(tap.day.year, item.monthDates[m].year);
+                    EXPECT_EQ(tap.day.month, item.monthDates[m].month);
+                    EXPECT_EQ(tap.day.day, painted.day) << "at " << x << ", " << y;
+                }
+            }
+        }
+    }
+};
+
+TEST_F(GridInsideTheWindowTest, NothingLeftOfOrAboveTheWindowTodaysMonthWholeAndTapsOnTheirDay) {
+    for (const PaintCase& c : everyPaintCase()) {
+        SCOPED_TRACE(describe(c));
+        paintCase(c);
+        expectNothingLeftOfOrAboveTheWindow();
+        expectTodaysMonthWhole();
+        expectEachPaintedDayTapsAsItself();
+        // A second paint places from the width the first one measured.
+        paint();
+        expectNothingLeftOfOrAboveTheWindow();
+        expectEachPaintedDayTapsAsItself();
+        if (HasFailure()) {
+            return; // the first case that fails tells the whole story
+        }
+    }
 }
 
 } // namespace

@@ -245,6 +245,32 @@ TEST_F(ScreenPaint, TextIsDrawnTransparentlyOverTheHostsBackground) {
     });
 }
 
+// At every font size and month count, in both languages, the window's first column shows only
+// the host's background: months too wide for the screen run off at the right, and the Sunday
+// shapes of the first month, a few pixels wider than their numbers, stay whole on the left.
+TEST_F(ScreenPaint, TheFirstColumnStaysClearAtEverySizeAndMonthCount) {
+    for (const wchar_t* uilang : {L"1", L"2"}) {
+        for (const wchar_t* fonts : {L"5", L"6", L"7", L"8"}) {
+            for (const wchar_t* months : {L"1", L"2", L"3"}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "uilang " << uilang[0] - L'0' << ", fonts " << fonts[0] - L'0'
+                             << ", " << months[0] - L'0' << " months");
+                writeText(L"uilang", uilang);
+                writeText(L"fonts", fonts);
+                writeText(L"nummondisp", months);
+                createAndPaint(RGB(0, 0, 0));
+                ASSERT_NE(window, nullptr);
+                const std::vector<COLORREF> first = windowPixels(window, 0, 0, 1, kItemHeight);
+                EXPECT_EQ(countOf(first, kWatermark), static_cast<int>(first.size()));
+                // The grid is there to be seen: the Sunday shapes show.
+                const std::vector<COLORREF> all =
+                    windowPixels(window, 0, 23, itemWidth(), kItemHeight);
+                EXPECT_GT(countOf(all, RGB(0xFF, 0x80, 0xFF)), 0);
+            }
+        }
+    }
+}
+
 TEST_F(ScreenPaint, NavigationIconsAreTransparentOutsideTheirVisiblePart) {
     createAndPaint(RGB(0, 0, 0));
     ASSERT_FALSE(HasFailure());

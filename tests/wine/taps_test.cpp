@@ -510,6 +510,32 @@ TEST_F(ItemTaps, APaintedDayOpensTheCalendarOnItsDate) {
     EXPECT_FALSE(repaintRequested());
 }
 
+// Three months at the largest font size are wider than the usable width of every screen but the
+// widest: the first month still starts inside the window, and a tap at the middle of a day in its
+// first column opens the calendar on that day.
+TEST_F(ItemTaps, AtTheLargestSizeADayInTheFirstColumnOfThreeMonthsOpensItsDate) {
+    g_settings.link = TapActionOpenScheduler;
+    g_settings.yoteihyotype = LinkedSchedulerCalendar;
+    g_settings.fonts = 8;
+    g_settings.aligntype = 2;
+    // The refresh query takes the size's estimate, from which the paint places the months.
+    SendMessageW(window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&listItem), 0);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    // Row 1 of a month always has a day in its first column.
+    const DayCell first = g_item.cells[dayCellIndex(0, 0, 1)];
+    ASSERT_NE(first.day, 0);
+    const int x = first.x + g_item.layout.digitWidth / 2;
+    const int y = first.y + g_item.layout.lineHeight / 2;
+    ASSERT_GT(x, 0) << "the middle of the first column lies left of the window";
+    const MonthDate shown = g_item.monthDates[0];
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "calendar -vd -d%04d%02d%02d", shown.year, shown.month,
+                  first.day);
+    tapAndExpectStart(x, y, lower(utf8(besideTests(L"poutlook.exe"))), expected);
+    EXPECT_EQ(g_item.selected.day, first.day);
+}
+
 // What a second thread read from the popup menu that the item tracked.
 struct MenuReading {
     bool found = false;
