@@ -28,11 +28,13 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -360,6 +362,7 @@ class LabelsmithFaultSweep : public ::testing::Test {
 };
 
 TEST_F(LabelsmithFaultSweep, EveryFailingCallOfStartRenameOkLeavesTheNamesWholeAndNothingOpen) {
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_NO_FATAL_FAILURE(storeUsersKey());
     const StoredKey before = storedItemKey();
     const SweepRun clean = runPath(0);
@@ -401,7 +404,17 @@ TEST_F(LabelsmithFaultSweep, EveryFailingCallOfStartRenameOkLeavesTheNamesWholeA
     EXPECT_TRUE(again.renamed);
     EXPECT_EQ(storedItemKey() == renamed, true) << "the clean path no longer renames";
     EXPECT_EQ(again.record.callNames, calls);
-    std::printf("labelsmith fault sweep: %zu failure points\n", calls.size());
+    std::map<std::string, int> byCall;
+    for (const std::string& call : calls) {
+        ++byCall[call];
+    }
+    for (const auto& [call, count] : byCall) {
+        std::printf("fault sweep: labelsmith %-24s %4d failure points\n", call.c_str(), count);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault sweep: labelsmith %zu failure points in all, %zu runs, %.1f s\n",
+                calls.size(), calls.size() + 2, seconds);
 }
 
 } // namespace
