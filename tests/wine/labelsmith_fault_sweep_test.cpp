@@ -245,26 +245,34 @@ struct SweepRun {
     AgentRecord record;
 };
 
-void CALLBACK tapHandled(HWND, UINT, ULONG_PTR done, LRESULT) {
-    *reinterpret_cast<bool*>(done) = true;
+// The number of the last tap whose handling was reported: a tap's answer that comes only after
+// its run gave up on it names its own tap, never a later one.
+ULONG_PTR g_lastTapHandled = 0;
+
+void CALLBACK tapHandled(HWND, UINT, ULONG_PTR tap, LRESULT) {
+    g_lastTapHandled = tap;
 }
 
 // A tap on the renamed category's button, sent so that this thread learns when the program has
 // handled it (its rename dialog, when one opened, closed again), without a guessed time.
 struct Tap {
+    ULONG_PTR number = 0;
     bool handled = false;
 };
 void sendTap(HWND window, Tap& tap) {
+    static ULONG_PTR taps = 0;
+    tap.number = ++taps;
     const LayoutMetrics& layout =
         layoutFor(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     const int x = layout.buttonLeft + 5;
     const int y = rowTop(layout, kRenamedCategory) + 5;
     SendMessageCallbackW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), tapHandled,
-                         reinterpret_cast<ULONG_PTR>(&tap.handled));
+                         tap.number);
 }
 bool tapHandledYet(Tap& tap) {
     MSG msg;
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); // takes the callback in
+    tap.handled = tap.handled || g_lastTapHandled == tap.number;
     return tap.handled;
 }
 
