@@ -191,6 +191,16 @@ add_dependencies(labelsmith moonleaf_icons)
 target_sources(moonleaf_wine_tests PRIVATE platform/wm_shell_win32.cpp labelsmith/painter_win32.cpp)
 add_dependencies(moonleaf_wine_tests labelsmith)
 
+# The fault agent, a test-only library that the labelsmith fault sweep puts into the shipped
+# labelsmith.exe as it starts: it patches the program's imports with the same counting wrappers
+# that the sweeps of the library use.
+add_library(fault_agent SHARED tests/wine/agent/fault_agent_win32.cpp tests/wine/fault_injection.cpp)
+set_target_properties(fault_agent PROPERTIES PREFIX "" OUTPUT_NAME fault_agent)
+target_include_directories(fault_agent PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
+target_compile_definitions(fault_agent PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(fault_agent PRIVATE shell32 gdi32 user32 advapi32)
+add_dependencies(moonleaf_wine_tests fault_agent)
+
 # The Wine benchmark of make bench (not a test): the shell linked in directly as the Wine tests
 # link it, with the program's own operator new counting heap allocations.
 add_executable(moonleaf_wine_bench tests/bench/wine_bench.cpp tests/bench/allocation_count.cpp

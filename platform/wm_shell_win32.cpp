@@ -6,7 +6,9 @@
 
 #ifndef UNDER_CE
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
@@ -68,10 +70,24 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
     info->hwndMB = nullptr;
     uint16_t menuId = 0;
     std::vector<MenuBarButton> buttons;
-    if (!readMenuBarResource(info->hInstRes, info->nToolBarId, menuId, buttons)) {
+    std::vector<bool> taken; // by position in the resource's menu: the pop-ups the bar took
+    // The lists are had before any menu is made, so that a heap that has run out leaves no menu
+    // behind: there is then no menu bar, and the window keeps its full height.
+    try {
+        if (!readMenuBarResource(info->hInstRes, info->nToolBarId, menuId, buttons)) {
+            return FALSE;
+        }
+        for (const MenuBarButton& button : buttons) {
+            if (opensPopup(button) && button.popup >= taken.size()) {
+                taken.resize(button.popup + size_t{1});
+            }
+        }
+    } catch (const std::bad_alloc&) {
         return FALSE;
     }
     HMENU popups = LoadMenuW(info->hInstRes, MAKEINTRESOURCEW(menuId));
+    const size_t popupCount =
+        popups != nullptr ? static_cast<size_t>(std::max(GetMenuItemCount(popups), 0)) : 0;
     HMENU bar = CreateMenu();
     if (bar == nullptr) {
         if (popups != nullptr) {
@@ -79,25 +95,24 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
         }
         return FALSE;
     }
-    std::vector<bool> taken(popups != nullptr ? static_cast<size_t>(GetMenuItemCount(popups)) : 0);
     for (const MenuBarButton& button : buttons) {
         wchar_t caption[kCaptionCapacity] = L"";
         LoadStringW(info->hInstRes, button.caption, caption, kCaptionCapacity);
         const UINT enabled = (button.state & kStateEnabled) != 0 ? MF_ENABLED : MF_GRAYED;
         HMENU popup = nullptr;
-        if (opensPopup(button) && button.popup < taken.size() && !taken[button.popup]) {
+        if (opensPopup(button) && button.popup < popupCount && !taken[button.popup]) {
             popup = GetSubMenu(popups, button.popup);
         }
         if (popup != nullptr) {
-            taken[button.popup] = true;
-            AppendMenuW(bar, MF_STRING | MF_POPUP | enabled, reinterpret_cast<UINT_PTR>(popup),
-                        caption);
+            // A pop-up that the bar could not take stays with its menu, which frees it.
+            taken[button.popup] = AppendMenuW(bar, MF_STRING | MF_POPUP | enabled,
+                                              reinterpret_cast<UINT_PTR>(popup), caption) != FALSE;
         } else {
             AppendMenuW(bar, MF_STRING | enabled, button.command, caption);
         }
     }
     // The pop-ups that the bar took now belong to it; the rest go with their menu.
-    for (size_t i = taken.size(); i-- > 0;) {
+    for (size_t i = std::min(taken.size(), popupCount); i-- > 0;) {
         if (taken[i]) {
             RemoveMenu(popups, static_cast<UINT>(i), MF_BYPOSITION);
         }

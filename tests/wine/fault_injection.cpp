@@ -53,10 +53,14 @@ struct Originals {
     decltype(&CreateSolidBrush) createSolidBrush = nullptr;
     decltype(&SelectObject) selectObject = nullptr;
     decltype(&LoadImageW) loadImage = nullptr;
+    decltype(&LoadIconW) loadIcon = nullptr;
     decltype(&CreatePopupMenu) createPopupMenu = nullptr;
+    decltype(&CreateMenu) createMenu = nullptr;
+    decltype(&LoadMenuW) loadMenu = nullptr;
     decltype(&AppendMenuW) appendMenu = nullptr;
     decltype(&TrackPopupMenuEx) trackPopupMenuEx = nullptr;
     decltype(&DialogBoxIndirectParamW) dialogBoxIndirectParam = nullptr;
+    decltype(&DialogBoxParamW) dialogBoxParam = nullptr;
     decltype(&MessageBoxW) messageBox = nullptr;
     decltype(&_wfopen) wfopen = nullptr;
     decltype(&fread) freadFunction = nullptr;
@@ -195,12 +199,43 @@ HANDLE WINAPI faultLoadImage(HINSTANCE instance, LPCWSTR name, UINT type, int wi
                 g_injection.record.icons);
 }
 
+// An icon of a module's resources is shared: the module's end frees it, so it is not kept.
+HICON WINAPI faultLoadIcon(HINSTANCE instance, LPCWSTR name) {
+    if (failsNow(FaultCall::ImageLoad)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return g_real.loadIcon(instance, name);
+}
+
 HMENU WINAPI faultCreatePopupMenu() {
     if (failsNow(FaultCall::MenuCreation)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     return made(g_real.createPopupMenu(), g_injection.record.menus);
+}
+
+HMENU WINAPI faultCreateMenu() {
+    if (failsNow(FaultCall::MenuCreation)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return made(g_real.createMenu(), g_injection.record.menus);
+}
+
+HMENU WINAPI faultLoadMenu(HINSTANCE instance, LPCWSTR name) {
+    if (failsNow(FaultCall::MenuCreation)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    // Its pop-ups are menus of their own: one that the caller takes out must be freed by it.
+    HMENU menu = made(g_real.loadMenu(instance, name), g_injection.record.menus);
+    const int items = menu != nullptr ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < items; ++i) {
+        made(GetSubMenu(menu, i), g_injection.record.menus);
+    }
+    return menu;
 }
 
 BOOL WINAPI faultAppendMenu(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text) {
@@ -234,6 +269,16 @@ INT_PTR WINAPI faultDialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATEW d
         return -1;
     }
     return g_real.dialogBoxIndirectParam(instance, dialogTemplate, owner, procedure, parameter);
+}
+
+INT_PTR WINAPI faultDialogBoxParam(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC procedure,
+                                   LPARAM parameter) {
+    ++g_injection.record.dialogs;
+    if (failsNow(FaultCall::DialogCreation)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return -1;
+    }
+    return g_real.dialogBoxParam(instance, name, owner, procedure, parameter);
 }
 
 int WINAPI countMessageBox(HWND, LPCWSTR, LPCWSTR, UINT) {
@@ -335,11 +380,15 @@ const Replacement kReplacements[] = {
     {"gdi32.dll", "CreateSolidBrush", entry(faultCreateSolidBrush), slot(g_real.createSolidBrush)},
     {"gdi32.dll", "SelectObject", entry(faultSelectObject), slot(g_real.selectObject)},
     {"user32.dll", "LoadImageW", entry(faultLoadImage), slot(g_real.loadImage)},
+    {"user32.dll", "LoadIconW", entry(faultLoadIcon), slot(g_real.loadIcon)},
     {"user32.dll", "CreatePopupMenu", entry(faultCreatePopupMenu), slot(g_real.createPopupMenu)},
+    {"user32.dll", "CreateMenu", entry(faultCreateMenu), slot(g_real.createMenu)},
+    {"user32.dll", "LoadMenuW", entry(faultLoadMenu), slot(g_real.loadMenu)},
     {"user32.dll", "AppendMenuW", entry(faultAppendMenu), slot(g_real.appendMenu)},
     {"user32.dll", "TrackPopupMenuEx", entry(faultTrackPopupMenuEx), slot(g_real.trackPopupMenuEx)},
     {"user32.dll", "DialogBoxIndirectParamW", entry(faultDialogBoxIndirectParam),
      slot(g_real.dialogBoxIndirectParam)},
+    {"user32.dll", "DialogBoxParamW", entry(faultDialogBoxParam), slot(g_real.dialogBoxParam)},
     {"user32.dll", "MessageBoxW", entry(countMessageBox), slot(g_real.messageBox)},
     {"msvcrt.dll", "_wfopen", entry(faultWfopen), slot(g_real.wfopen)},
     {"msvcrt.dll", "fread", entry(faultFread), slot(g_real.freadFunction)},

@@ -1,6 +1,7 @@
 // Fault injection for the Wine tests, with no seam in the shipped code: the test program loads
 // moonleaf.dll as the Today host does and replaces entries of the library's import address table
-// with wrappers of its own. Each wrapper counts the call; the call whose number was armed fails
+// with wrappers of its own (and the fault agent, tests/wine/agent, does the same to labelsmith.exe
+// from inside its process). Each wrapper counts the call; the call whose number was armed fails
 // as the platform fails it when memory runs short (a registry call answers ERROR_OUTOFMEMORY, a
 // creation answers NULL or FALSE with the last error ERROR_NOT_ENOUGH_MEMORY, a file open NULL
 // with errno ENOMEM, the heap NULL), every other call goes through to the platform.
@@ -57,8 +58,9 @@ struct FaultRecord {
     bool failed = false;             // the armed call came and failed
 };
 
-// Replaces the library's imports of every failable call (and of the calls that release what they
-// make) with the wrappers. The number of entries replaced.
+// Replaces the module's imports of every failable call (and of the calls that release what they
+// make) with the wrappers: a library's, or a program's own (its module handle). The number of
+// entries replaced.
 int patchLibraryImports(HMODULE library);
 // Starts a new record; call number n (from 1) of the record fails, 0 makes none fail.
 void armFault(std::size_t n);

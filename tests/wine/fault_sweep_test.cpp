@@ -41,53 +41,6 @@ namespace {
 constexpr int kTaggedDay = 10;
 constexpr int kTappedDay = 12;
 
-// The item key's values and those of every key below it, by path and name.
-struct StoredValue {
-    DWORD type = 0;
-    std::vector<BYTE> bytes;
-    friend bool operator==(const StoredValue&, const StoredValue&) = default;
-};
-using StoredKey = std::map<std::wstring, StoredValue>;
-
-void readKeyInto(HKEY parent, const std::wstring& path, StoredKey& into) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return;
-    }
-    for (DWORD i = 0;; ++i) {
-        wchar_t name[512];
-        DWORD nameLength = 512;
-        DWORD type = 0;
-        BYTE data[4096];
-        DWORD size = sizeof data;
-        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data, &size) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        into[path + L"|" + name] = {type, std::vector<BYTE>(data, data + size)};
-    }
-    std::vector<std::wstring> subkeys;
-    for (DWORD i = 0;; ++i) {
-        wchar_t name[512];
-        DWORD nameLength = 512;
-        if (RegEnumKeyExW(key, i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        subkeys.push_back(name);
-    }
-    RegCloseKey(key);
-    for (const std::wstring& subkey : subkeys) {
-        readKeyInto(parent, path + L"\\" + subkey, into);
-    }
-}
-
-StoredKey storedItemKey() {
-    StoredKey stored;
-    readKeyInto(HKEY_LOCAL_MACHINE, reinterpret_cast<const wchar_t*>(kItemKeyPath), stored);
-    return stored;
-}
-
 std::string narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
@@ -356,7 +309,7 @@ Points dayPoints() {
 // The tag of one day: a mask that differs from the stored one in one day's bit. Where a failing
 // font has the days drawn in another font, the held point lies on another day than in the clean
 // run, and that day is the one the user chose.
-bool oneDayTagged(const StoredValue& before, const StoredValue& after) {
+bool oneDayTagged(const KeyValue& before, const KeyValue& after) {
     if (before.type != REG_DWORD || after.type != REG_DWORD || before.bytes.size() != 4 ||
         after.bytes.size() != 4) {
         return false;
@@ -403,7 +356,7 @@ struct Reference {
 // and the library unloaded; then nothing of theirs left, and the key as before or as the user
 // chose (the clean run's choices, or what alsoChosen admits).
 void endRun(Session& run, const FaultRecord& record, const Reference& reference,
-            const std::function<bool(const std::wstring&, const StoredValue&)>& alsoChosen) {
+            const std::function<bool(const std::wstring&, const KeyValue&)>& alsoChosen) {
     armFault(0);
     std::vector<COLORREF> recovered;
     if (run.window != nullptr) {
@@ -529,7 +482,7 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNoth
         EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
 
         endRun(run, record, {before, chosen, cleanPixels},
-               [&](const std::wstring& name, const StoredValue& value) {
+               [&](const std::wstring& name, const KeyValue& value) {
                    return name == taggedMonth && oneDayTagged(before.at(name), value);
                });
         if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
@@ -650,7 +603,7 @@ TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
             EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
             EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
             endRun(run, record, {before, chosen, cleanPixels},
-                   [&](const std::wstring& name, const StoredValue&) {
+                   [&](const std::wstring& name, const KeyValue&) {
                        return writtenByDialog(*dialog, name);
                    });
             if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {

@@ -102,19 +102,6 @@ std::vector<BYTE> wholeBuffer(const std::wstring& name) {
     return bytes;
 }
 
-// Waits up to timeoutMs for a condition, checking every 20 ms.
-template <typename Condition> bool waitFor(Condition condition, DWORD timeoutMs) {
-    for (DWORD waited = 0;; waited += 20) {
-        if (condition()) {
-            return true;
-        }
-        if (waited >= timeoutMs) {
-            return false;
-        }
-        Sleep(20);
-    }
-}
-
 // A block of pixels drawn in this process.
 struct Pixels {
     int width = 0, height = 0;
@@ -185,15 +172,6 @@ struct Running {
     PROCESS_INFORMATION process{};
     HWND window = nullptr;
 };
-
-HWND labelsmithWindowOf(DWORD processId) {
-    HWND window = FindWindowW(kClass, kTitle);
-    DWORD owner = 0;
-    if (window != nullptr) {
-        GetWindowThreadProcessId(window, &owner);
-    }
-    return owner == processId ? window : nullptr;
-}
 
 // Starts labelsmith.exe (beside the tests unless told) with the command line after its name and
 // waits for its window.

@@ -14,6 +14,39 @@ constexpr wchar_t kRecordingClass[] = L"MoonleafRecordingHost";
 
 RecordingHost* g_recording = nullptr;
 
+void readKeyInto(HKEY parent, const std::wstring& path, StoredKey& into) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return;
+    }
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD nameLength = 512;
+        DWORD type = 0;
+        BYTE data[4096];
+        DWORD size = sizeof data;
+        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data, &size) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        into[path + L"|" + name] = {type, std::vector<BYTE>(data, data + size)};
+    }
+    std::vector<std::wstring> subkeys;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD nameLength = 512;
+        if (RegEnumKeyExW(key, i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        subkeys.push_back(name);
+    }
+    RegCloseKey(key);
+    for (const std::wstring& subkey : subkeys) {
+        readKeyInto(parent, path + L"\\" + subkey, into);
+    }
+}
+
 // A host's background in one colour, in the item's context.
 void fillWatermark(const TODAYDRAWWATERMARKINFO& info, COLORREF colour) {
     if (info.hdc == nullptr) {
@@ -93,6 +126,12 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 void deleteItemKey() {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf");
+}
+
+StoredKey storedItemKey() {
+    StoredKey stored;
+    readKeyInto(HKEY_LOCAL_MACHINE, reinterpret_cast<const wchar_t*>(kItemKeyPath), stored);
+    return stored;
 }
 
 bool writeItemText(const wchar_t* name, const wchar_t* text) {
@@ -389,4 +428,13 @@ HWND openShellItem(RecordingHost& host, TODAYLISTITEM& listItem) {
     g_settings = Settings{};
     libraryAttach(GetModuleHandleW(nullptr));
     return InitializeCustomItem(&listItem, host.window);
+}
+
+HWND labelsmithWindowOf(DWORD processId) {
+    HWND window = FindWindowW(L"LABELSMITH", L"labelsmith");
+    DWORD owner = 0;
+    if (window != nullptr) {
+        GetWindowThreadProcessId(window, &owner);
+    }
+    return owner == processId ? window : nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,22 @@
 // a menu that opens): a bound against a hang, never a margin that a test relies on. Waits end as
 // soon as the awaited thing is there, so a busy machine only makes them longer.
 constexpr DWORD kPatienceMs = 60000;
+
+// Waits up to timeoutMs for a condition, checking every 20 ms.
+template <typename Condition> bool waitFor(Condition condition, DWORD timeoutMs) {
+    for (DWORD waited = 0;; waited += 20) {
+        if (condition()) {
+            return true;
+        }
+        if (waited >= timeoutMs) {
+            return false;
+        }
+        Sleep(20);
+    }
+}
+
+// labelsmith's main window when the process of that number shows it, or null.
+HWND labelsmithWindowOf(DWORD processId);
 
 std::wstring besideTests(const wchar_t* fileName);
 // A file beside the tests that no other test program running now names: process numbers are a
@@ -25,6 +42,16 @@ std::vector<std::string> splitLines(const std::string& text);
 
 // Removes the item key and everything below it.
 void deleteItemKey();
+
+// The item key's values and those of every key below it, by path and name.
+struct KeyValue {
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+    friend bool operator==(const KeyValue&, const KeyValue&) = default;
+};
+using StoredKey = std::map<std::wstring, KeyValue>;
+
+StoredKey storedItemKey();
 // Writes a text value of the item key as the item writes its texts: REG_SZ without a terminating
 // null. False when the key cannot be made.
 bool writeItemText(const wchar_t* name, const wchar_t* text);
