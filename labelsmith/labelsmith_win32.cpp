@@ -65,9 +65,9 @@ INT_PTR CALLBACK renameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_LABELSMITH_RENAME_OK) {
-            GetDlgItemTextW(dialog, IDC_LABELSMITH_NAME, wide(selectedName()),
-                            kCategoryNameCapacity);
-            storeCategoryName(g_app.names, g_app.selectedCategory - 1);
+            char16_t typed[kCategoryNameCapacity] = {};
+            GetDlgItemTextW(dialog, IDC_LABELSMITH_NAME, wide(typed), kCategoryNameCapacity);
+            confirmCategoryName(g_app.names, g_app.selectedCategory - 1, typed);
             EndDialog(dialog, IDC_LABELSMITH_RENAME_OK);
             return TRUE;
         }

@@ -3,11 +3,14 @@
 #include "settings/registry.h"
 #include "settings/value_table.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 void readCategoryNames(CategoryNames& names) {
     for (int i = 0; i < kCategoryCount; ++i) {
-        loadCategoryName(i, names.name[i]);
+        names.read[i] = loadCategoryName(i, names.name[i]) || names.read[i];
     }
 }
 
@@ -42,4 +45,22 @@ bool storeCategoryName(CategoryNames& names, int index) {
         regSetValue(key, kCategoryNameValues[index], kRegSz, bytes, sizeof bytes);
     regCloseKey(key);
     return written == RegStatus::Ok;
+}
+
+bool confirmCategoryName(CategoryNames& names, int index,
+                         const char16_t (&typed)[kCategoryNameCapacity]) {
+    if (index < 0 || index >= kCategoryCount) {
+        return false;
+    }
+    char16_t(&name)[kCategoryNameCapacity] = names.name[index];
+    // A buffer's text up to its first null, never past its end.
+    const auto text = [](const char16_t(&buffer)[kCategoryNameCapacity]) {
+        return std::u16string_view(std::begin(buffer),
+                                   std::find(std::begin(buffer), std::end(buffer), u'\0'));
+    };
+    if (!names.read[index] && text(typed) == text(name)) {
+        return false;
+    }
+    std::copy(std::begin(typed), std::end(typed), std::begin(name));
+    return storeCategoryName(names, index);
 }

@@ -207,4 +207,45 @@ TEST_F(LabelsmithNames, AKeyThatCannotBeHadStoresAndReadsNothing) {
     EXPECT_FALSE(storeCategoryName(names, -1));
 }
 
+// The rename dialog's OK after the reads of its name: the user's text is stored, but a name that
+// no read could have, left as shown (empty), is never written over what the key may hold.
+TEST_F(LabelsmithNames, AnOkNeverWritesTheEmptyBufferOfANameThatCouldNotBeRead) {
+    struct Case {
+        const char* what;
+        bool storedBefore;       // the key holds "Gym" before the reads
+        bool readAtStart;        // the window's read at start answers
+        bool readAtDialog;       // the dialog's read answers
+        std::u16string typed;    // what the edit box holds at OK
+        std::u16string expected; // the name stored after OK (absent: no value)
+        bool stored;
+    };
+    const Case cases[] = {
+        {"both reads refused, left as shown", true, false, false, u"", u"Gym", false},
+        {"both reads refused, a new name typed", true, false, false, u"Swim", u"Swim", true},
+        {"read at start, the dialog's read refused", true, true, false, u"Gym", u"Gym", true},
+        {"read, cleared by the user", true, true, true, u"", u"", true},
+        {"absent, left empty", false, true, true, u"", u"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memoryRegistryReset();
+        names = CategoryNames{};
+        if (c.storedBefore) {
+            store(kCategoryKeyPaths[1], kCategoryNameValues[1], kRegSz, wholeBuffer(u"Gym"));
+        }
+        for (bool answers : {c.readAtStart, c.readAtDialog}) {
+            memoryRegistryFailOpens(!answers);
+            readCategoryNames(names);
+        }
+        memoryRegistryFailOpens(false);
+        char16_t typed[kCategoryNameCapacity] = {};
+        c.typed.copy(typed, c.typed.size());
+        EXPECT_EQ(confirmCategoryName(names, 1, typed), c.stored);
+        EXPECT_EQ(storedName(1), wholeBuffer(c.expected));
+        for (int i : {0, 2, 3, 4, 5}) {
+            EXPECT_EQ(memoryValue(kCategoryKeyPaths[i], kCategoryNameValues[i]), nullptr) << i;
+        }
+    }
+}
+
 } // namespace
