@@ -246,8 +246,12 @@ TEST_F(ScreenRealInput, AHoldThatDriftsChoosesNothingUntilAnEntryIsTapped) {
 // that keys choose from it. Here the stylus taps the second line of a day menu and the real input
 // ends as a test ends; then the day menu opens at the same day again, held by a press the item
 // gets as a message, as the tests without real input hold, and Down and Return choose its first
-// line.
+// line. The first hold drifts within the drag tolerance, so that the item shows too that such a
+// hold leaves nothing behind that steers its next menu.
 TEST_F(ScreenRealInput, FinishedInputLeavesNoHoverForTheNextMenu) {
+    const std::string drift = " mousemove_relative -- " +
+                              std::to_string(GetSystemMetrics(SM_CXDRAG) - 1) + " " +
+                              std::to_string(GetSystemMetrics(SM_CYDRAG) - 1);
     const DayCell* held = dayNearestTheTopLeft();
     ASSERT_NE(held, nullptr);
     const MonthDate month = g_item.monthDates[0];
@@ -255,7 +259,7 @@ TEST_F(ScreenRealInput, FinishedInputLeavesNoHoverForTheNextMenu) {
     deleteCategoryMarks(2);
     deleteCategoryMarks(4);
     driveAsUser([&] {
-        ASSERT_TRUE(xdo(pointerTo(inCell(*held)) + " mousedown 1"));
+        ASSERT_TRUE(xdo(pointerTo(inCell(*held)) + " mousedown 1" + drift));
         HMENU menu = nullptr;
         ASSERT_TRUE(waitFor([&] {
             return visibleMenu(&menu) != nullptr && menu == seen(g_library.dayMenu);
