@@ -79,41 +79,23 @@ include(GoogleTest)
 # run one at a time in its prefix; each prefix has an X display of its own
 # (scripts/wine-ctest.sh), so that the real-input suites (ScreenRealInput*), which move that
 # display's pointer and type on its keyboard, share pointer and focus only with tests that never
-# run beside them, and the screens' real-input tests run in parallel.
+# run beside them, and the screens' real-input tests run in parallel. Within a screen the tests
+# run in any order: a real-input test ends with the pointer at rest where Wine also sees it, on
+# the desktop's top left pixel (tests/wine/real_input.h), so that it leaves no hover behind.
 set(MOONLEAF_DEFAULT_SCREEN "480x640@192")
 set(MOONLEAF_SCREENS "240x320@96;320x240@96;480x640@192;640x480@192")
 if(MOONLEAF_WINE_ARCH STREQUAL win32)
-    # Within a screen the real-input tests come after the others: the Wine desktop keeps what real
-    # input left (a later test's first day menu, driven with posted keys, chose another entry once
-    # a drifting hold had run before it in the prefix), so no other test follows them there.
-    set(MOONLEAF_INPUT_LAST "")
     foreach(screen ${MOONLEAF_SCREENS})
         if(screen STREQUAL MOONLEAF_DEFAULT_SCREEN)
             set(screen_filter "*")
         else()
             set(screen_filter "Screen*")
         endif()
-        string(MAKE_C_IDENTIFIER "${screen}" screen_id)
         gtest_discover_tests(moonleaf_wine_tests
-            TEST_PREFIX "${screen}/" TEST_FILTER "${screen_filter}" TEST_LIST tests_${screen_id}
+            TEST_PREFIX "${screen}/" TEST_FILTER "${screen_filter}"
             PROPERTIES ENVIRONMENT "MOONLEAF_SCREEN=${screen}" RESOURCE_LOCK "${screen}"
             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-        # The discovery's property list cannot name other tests: set once the tests are known.
-        string(APPEND MOONLEAF_INPUT_LAST
-            "set(input \"\")\nset(others \"\")\n"
-            "foreach(test IN LISTS tests_${screen_id})\n"
-            "    if(test MATCHES \"^[^/]+/ScreenRealInput\")\n"
-            "        list(APPEND input \"\${test}\")\n"
-            "    else()\n"
-            "        list(APPEND others \"\${test}\")\n"
-            "    endif()\n"
-            "endforeach()\n"
-            "if(input AND others)\n"
-            "    set_tests_properties(\${input} PROPERTIES DEPENDS \"\${others}\")\n"
-            "endif()\n")
     endforeach()
-    file(WRITE ${CMAKE_BINARY_DIR}/real_input_last.cmake "${MOONLEAF_INPUT_LAST}")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/real_input_last.cmake)
     # The options dialogs also on a square screen.
     set(MOONLEAF_SQUARE_SCREEN "240x240@96")
     gtest_discover_tests(moonleaf_wine_tests

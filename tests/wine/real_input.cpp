@@ -13,10 +13,15 @@ namespace {
 // prefix's desktop (scripts/wine-ctest.sh makes the X screen wide enough).
 constexpr int kPrivateLeft = 1100;
 constexpr int kPrivateTop = 0;
-// Where the pointer rests between real-input tests: the X screen's bottom right, beyond every
-// desktop (the largest device screen is 640 pixels wide and 640 high); and the desktop back at
-// the corner where every prefix's desktop opens.
-constexpr const char* kGiveBack = "mousemove 2040 1016 windowmove %W 0 0";
+// Where the pointer rests between real-input tests: on the desktop's top left pixel, where a
+// fresh desktop has it and no menu opens (a menu opens right of and below a press inside the
+// item, and a menu fitted to the screen is narrower and lower than the screen), with the desktop
+// back at the corner of the X screen where every prefix's desktop opens. Wine learns where the
+// pointer is only from its moves over the desktop: a pointer moved off the desktop stays, for
+// Wine, where it was last seen on it, and a window that opens over that point gets a move there,
+// which a menu takes for a hover that selects the entry under it.
+constexpr const char* kGiveBack = "windowmove %W 0 0 mousemove --window %W 0 0";
+constexpr POINT kRestingPoint = {0, 0};
 // Each try of keys waits this long for their effect before the keys are pressed again.
 constexpr DWORD kKeyTryMs = 5000;
 constexpr int kKeyTries = 4;
@@ -154,8 +159,16 @@ bool prepareRealInput() {
 }
 
 void finishRealInput() {
-    if (!g_desktop.empty()) {
-        xdo(kGiveBack);
+    if (g_desktop.empty()) {
+        return;
+    }
+    POINT seen{};
+    if (!xdo(kGiveBack) || !waitFor([&] {
+            return GetCursorPos(&seen) && seen.x == kRestingPoint.x && seen.y == kRestingPoint.y;
+        })) {
+        ADD_FAILURE()
+            << "the pointer did not come to rest at the desktop's corner; Wine sees it at ("
+            << seen.x << ", " << seen.y << ")";
     }
 }
 

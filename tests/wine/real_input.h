@@ -13,10 +13,12 @@
 // where no other prefix's desktop opens, and raises it. False when that fails.
 bool prepareRealInput();
 
-// Gives the X screen back to the other tests: the pointer to the free bottom right of the X
-// screen, where it hovers over no desktop (a menu that a later test opens under a parked pointer
-// would take its hover as a choice), and the desktop back to the corner where every prefix's
-// desktop opens, so that the next real-input test's desktop is the only one on its own part.
+// Gives the X screen back to the other tests: the desktop back to the corner where every prefix's
+// desktop opens, so that the next real-input test's desktop is the only one on its own part, and
+// the pointer to rest on the desktop's top left pixel, where no menu opens, until Wine sees it
+// there (a menu that a later test opens where Wine last saw the pointer takes it for a hover and
+// selects the entry under it, so that keys choose from there). A failure when it does not come
+// to rest.
 void finishRealInput();
 
 // Runs xdotool with the arguments (the desktop's X window is %W in them) and waits until it has

@@ -66,6 +66,19 @@ class ScreenRealInput : public RealInputItem {
         })) << "the item did not see the press";
         Sleep(2 * holdTime());
     }
+    // The drawn day nearest the top left, so that a menu has room to open right of and below a
+    // press there.
+    static const DayCell* dayNearestTheTopLeft() {
+        const DayCell* nearest = nullptr;
+        for (int day = 1; day <= 31; ++day) {
+            const DayCell* cell = paintedCell(0, day);
+            if (cell != nullptr &&
+                (nearest == nullptr || cell->x + cell->y < nearest->x + nearest->y)) {
+                nearest = cell;
+            }
+        }
+        return nearest;
+    }
     // A menu that should not be there is closed, so that a failing case does not hang.
     static void closeStrayMenu() {
         if (visibleMenu() != nullptr) {
@@ -191,15 +204,8 @@ TEST_F(ScreenRealInput, AHoldThatDriftsChoosesNothingUntilAnEntryIsTapped) {
     const POINT drifts[] = {{0, 0},      {dragX - 1, dragY - 1}, {dragX, 0},  {dragX, dragY},
                             {0, dragY},  {-dragX, dragY},        {-dragX, 0}, {-dragX, -dragY},
                             {0, -dragY}, {dragX, -dragY}};
-    // The drawn day nearest the top left, so that the menu has room to open right of and below
-    // the press point, under a stylus drifted down and right.
-    const DayCell* held = nullptr;
-    for (int day = 1; day <= 31; ++day) {
-        const DayCell* cell = paintedCell(0, day);
-        if (cell != nullptr && (held == nullptr || cell->x + cell->y < held->x + held->y)) {
-            held = cell;
-        }
-    }
+    // The menu opens right of and below the press point, under a stylus drifted down and right.
+    const DayCell* held = dayNearestTheTopLeft();
     ASSERT_NE(held, nullptr);
     const MonthDate month = g_item.monthDates[0];
     const int32_t bit = 1 << (held->day - 1);
@@ -232,6 +238,48 @@ TEST_F(ScreenRealInput, AHoldThatDriftsChoosesNothingUntilAnEntryIsTapped) {
         EXPECT_EQ(g_item.selected.day, held->day);
         EXPECT_TRUE(starts().empty()) << "the hold's lift tapped the day";
     }
+}
+
+// Real input ends by parking the pointer where no menu opens, and Wine must know it is there: a
+// pointer last seen over a menu's entry, then moved off the desktop, stays there for Wine, and a
+// menu that a later test opens over that point takes it for a hover and selects that entry, so
+// that keys choose from it. Here the stylus taps the second line of a day menu and the real input
+// ends as a test ends; then the day menu opens at the same day again, held by a press the item
+// gets as a message, as the tests without real input hold, and Down and Return choose its first
+// line. The first hold drifts within the drag tolerance, so that the item shows too that such a
+// hold leaves nothing behind that steers its next menu.
+TEST_F(ScreenRealInput, FinishedInputLeavesNoHoverForTheNextMenu) {
+    const std::string drift = " mousemove_relative -- " +
+                              std::to_string(GetSystemMetrics(SM_CXDRAG) - 1) + " " +
+                              std::to_string(GetSystemMetrics(SM_CYDRAG) - 1);
+    const DayCell* held = dayNearestTheTopLeft();
+    ASSERT_NE(held, nullptr);
+    const MonthDate month = g_item.monthDates[0];
+    const int32_t bit = 1 << (held->day - 1);
+    deleteCategoryMarks(2);
+    deleteCategoryMarks(4);
+    driveAsUser([&] {
+        ASSERT_TRUE(xdo(pointerTo(inCell(*held)) + " mousedown 1" + drift));
+        HMENU menu = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            return visibleMenu(&menu) != nullptr && menu == seen(g_library.dayMenu);
+        })) << "no day menu";
+        ASSERT_TRUE(xdo("mouseup 1"));
+        ASSERT_TRUE(xdo(tapAt(entryCentre(menu, 1))));
+        EXPECT_TRUE(waitFor([&] { return storedMonthMask(4, month) == bit; }));
+        closeStrayMenu();
+    });
+    finishRealInput();
+    deleteCategoryMarks(4);
+    driveAsUser([&] {
+        PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(held->x + 2, held->y + 2));
+        ASSERT_TRUE(waitFor([&] { return visibleMenu() != nullptr; })) << "no day menu";
+        ASSERT_TRUE(xdo(keys("Down Return")));
+        EXPECT_TRUE(waitFor([&] { return storedMonthMask(2, month) == bit; }))
+            << "the keys did not choose the first line";
+        EXPECT_LE(storedMonthMask(4, month), 0) << "the keys went on from a hover left behind";
+        closeStrayMenu();
+    });
 }
 
 struct MoveCase {
