@@ -25,49 +25,47 @@ bool openHolidayMonthKey(int year, int month, RegKey& key) {
            regCreateKey(path, key) == RegStatus::Ok;
 }
 
-// A scan of a holiday file's text: the month whose mask the store holds while its dates come
-// one after another, written once when the scan moves to another month or ends.
-struct HolidayScan {
-    CustomHolidayStore* store = nullptr;
-    bool loaded = false; // the store holds the mask of year and month, as read from its key
-    int32_t year = 0;
-    int32_t month = 0;
-    bool changed = false;    // a date added to it since it was read
-    bool incomplete = false; // a month's key could not be had or its mask not written
-};
+// The masks of a holiday file's text, one per month of the store's years, gathered in memory
+// while the text is scanned and written once it was scanned whole: each month's key is had,
+// read and written once, however the file orders its dates.
+constexpr int kStoreMonths = (kLastYear - kFirstYear + 1) * 12;
 
-void finishScanMonth(HolidayScan& scan) {
-    if (scan.loaded && scan.changed && !storeHolidayMonth(*scan.store, scan.year, scan.month)) {
-        scan.incomplete = true;
-    }
-    scan.loaded = false;
-    scan.changed = false;
+int monthIndex(int year, int month) {
+    return (year - kFirstYear) * 12 + (month - 1);
 }
 
-void addHolidayWord(void* context, const HolidayWord& word) {
+void gatherHolidayWord(void* context, const HolidayWord& word) {
     if (word.kind != HolidayWordKind::Date) {
         return;
     }
-    auto& scan = *static_cast<HolidayScan*>(context);
-    CustomHolidayStore& store = *scan.store;
-    if (!scan.loaded || scan.year != word.year || scan.month != word.month) {
-        finishScanMonth(scan);
-        // A month key that cannot be had is asked again for each of its dates, as it reads 0.
-        scan.loaded = loadHolidayMonth(store, word.year, word.month);
-        scan.incomplete = scan.incomplete || !scan.loaded;
-        scan.year = word.year;
-        scan.month = word.month;
+    if (word.year < kFirstYear || word.year > kLastYear || word.month < 1 || word.month > 12 ||
+        word.day < 1 || word.day > 31) {
+        return; // the scanner gives no such date; the table holds none
     }
-    const uint32_t bit = 1u << (word.day - 1);
-    if ((store.mask & bit) != 0) {
-        return;
+    auto& masks = *static_cast<std::vector<uint32_t>*>(context);
+    masks[static_cast<std::size_t>(monthIndex(word.year, word.month))] |= 1u << (word.day - 1);
+}
+
+// Adds a month's gathered dates to its key: the stored mask read, and written only when the
+// dates add a day to it. A mask that could not be read is not written over. False when the
+// month's dates may not all be stored.
+bool addHolidayMonth(CustomHolidayStore& store, int year, int month, uint32_t dates) {
+    RegKey key;
+    if (!openHolidayMonthKey(year, month, key)) {
+        return false;
     }
-    store.mask |= bit;
-    if (scan.loaded) {
-        scan.changed = true;
-    } else if (!storeHolidayMonth(store, word.year, word.month)) {
-        scan.incomplete = true;
+    uint32_t stored = 0;
+    const ValueRead read = readNumber(key, kMaskValue, stored);
+    bool added = read != ValueRead::Failed;
+    if (read == ValueRead::Absent) {
+        stored = 0;
     }
+    if (added) {
+        store.mask = stored | dates;
+        added = store.mask == stored || writeNumberValue(key, kMaskValue, store.mask);
+    }
+    regCloseKey(key);
+    return added;
 }
 
 // Parses a subkey name of the store as a month key of the years 1900-2200: exactly the name that
@@ -199,11 +197,17 @@ void clearCustomHolidays() {
 }
 
 bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text) {
-    HolidayScan scan;
-    scan.store = &store;
-    scanHolidayText(text, addHolidayWord, &scan);
-    finishScanMonth(scan);
-    return !scan.incomplete;
+    std::vector<uint32_t> masks(kStoreMonths, 0);
+    scanHolidayText(text, gatherHolidayWord, &masks);
+    bool complete = true;
+    for (int i = 0; i < kStoreMonths; ++i) {
+        if (masks[static_cast<std::size_t>(i)] != 0 &&
+            !addHolidayMonth(store, kFirstYear + i / 12, i % 12 + 1,
+                             masks[static_cast<std::size_t>(i)])) {
+            complete = false;
+        }
+    }
+    return complete;
 }
 
 bool readHolidayFile(CustomHolidayStore& store, int32_t hdcountry,
