@@ -93,23 +93,24 @@ std::string narrow(const std::wstring& text) {
 }
 
 // The user's key: one month, the second holiday file, font size 7, English, bricks of the
-// rounded square, weeks from Monday, the header colour picked, a tap on a day doing nothing, the
-// second category named, listed in the day menu, with its background on and a mark on the 3rd of
-// this month.
-void storeUsersKey(const SYSTEMTIME& today) {
+// rounded square, weeks from Monday, the header colour picked, a tap on a day doing nothing (or,
+// where it starts the scheduler, starting the second one), the second category named, listed in
+// the day menu, with its background on and a mark on the 3rd of this month.
+void storeUsersKey(const SYSTEMTIME& today, bool tapStartsScheduler = false) {
     deleteItemKey();
     const std::pair<const wchar_t*, const wchar_t*> texts[] = {
-        {L"nummondisp", L"1"}, {L"hdcountry", L"5"}, {L"fonts", L"7"},      {L"uilang", L"1"},
-        {L"bkground", L"2"},   {L"smonday", L"10"},  {L"usdfclrhd", L"11"}, {L"link", L"12"},
+        {L"nummondisp", L"1"}, {L"hdcountry", L"5"},
+        {L"fonts", L"7"},      {L"uilang", L"1"},
+        {L"bkground", L"2"},   {L"smonday", L"10"},
+        {L"usdfclrhd", L"11"}, {L"link", tapStartsScheduler ? L"10" : L"12"},
     };
     for (const auto& [name, text] : texts) {
         ASSERT_TRUE(writeItemText(name, text));
     }
-    const std::pair<const wchar_t*, DWORD> numbers[] = {{L"hdclrd", 0x123456},
-                                                        {L"hdclrnd", 0x123456},
-                                                        {L"cday2bkclr", 0x00AA00},
-                                                        {L"cday2bkshape", DayShapeSquare},
-                                                        {L"cday2showinmenu", 1}};
+    const std::pair<const wchar_t*, DWORD> numbers[] = {
+        {L"hdclrd", 0x123456},     {L"hdclrnd", 0x123456},
+        {L"cday2bkclr", 0x00AA00}, {L"cday2bkshape", DayShapeSquare},
+        {L"cday2showinmenu", 1},   {L"yoteihyotype", 2}};
     for (const auto& [name, number] : numbers) {
         ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE,
                                   reinterpret_cast<const wchar_t*>(kItemKeyPath), name, REG_DWORD,
@@ -377,6 +378,25 @@ std::string describeFailure(const FaultRecord& record, std::size_t n) {
            ") fails";
 }
 
+// The Program Files folder as the item finds it, and the second scheduler installed there as
+// only its older program, so that a tap's start tries one file, finds the other and starts it.
+std::wstring programFilesFolder() {
+    const std::wstring item = itemFolder();
+    return item.substr(0, item.rfind(L'\\'));
+}
+const std::wstring kSchedulerFolder = L"\\OffisnailDate";
+const std::wstring kSchedulerFile = L"\\OffisnailDate\\OffisnailDate6.exe";
+
+void installScheduler() {
+    CreateDirectoryW((programFilesFolder() + kSchedulerFolder).c_str(), nullptr);
+    std::ofstream((programFilesFolder() + kSchedulerFile).c_str(), std::ios::binary) << "MZ";
+}
+
+void removeScheduler() {
+    DeleteFileW((programFilesFolder() + kSchedulerFile).c_str());
+    RemoveDirectoryW((programFilesFolder() + kSchedulerFolder).c_str());
+}
+
 class FaultSweep : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -388,6 +408,7 @@ class FaultSweep : public ::testing::Test {
         fixLibraryClock(nullptr);
         deleteItemKey();
         DeleteFileW((itemFolder() + L"\\fete2.txt").c_str());
+        removeScheduler();
     }
     SYSTEMTIME today{};
 };
@@ -661,6 +682,84 @@ TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("fault sweep: %zu dialog failure points in all, %zu runs, %.1f s\n", points, runs,
+                seconds);
+}
+
+// A tap on a day that starts the linked scheduler on it (the item made with nothing failing),
+// while each failable call of the tap fails in turn: what leads to the start (the presence test
+// of the scheduler's files) and the start itself. The clean run starts the scheduler once, on the
+// tapped day; a failing run starts it so or not at all, tells nothing and changes nothing stored.
+TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCall) {
+    const auto started = std::chrono::steady_clock::now();
+    Points points;
+    onOneDay([&](const SYSTEMTIME& date) {
+        today = date;
+        fixLibraryClock(&today);
+        writeHolidayFile(today);
+        storeUsersKey(today, true);
+        points = dayPoints();
+    });
+    ASSERT_NE(points.tappedDay.x, 0) << "the days were not painted";
+    installScheduler();
+    wchar_t parameters[32];
+    std::swprintf(parameters, 32, L"calendar -vd -d%04d%02d%02d", today.wYear, today.wMonth,
+                  kTappedDay);
+    const StartedProgram expected{programFilesFolder() + kSchedulerFile, parameters};
+    // The tap, which stores nothing whatever fails in it.
+    const auto tap = [&](Session& s) {
+        const StoredKey untapped = storedItemKey();
+        SendMessageW(s.window, WM_LBUTTONDOWN, MK_LBUTTON, at(points.tappedDay));
+        SendMessageW(s.window, WM_LBUTTONUP, 0, at(points.tappedDay));
+        pumpMessages();
+        EXPECT_TRUE(storedItemKey() == untapped) << "the tap changed the store";
+    };
+
+    storeUsersKey(today, true);
+    const StoredKey before = storedItemKey();
+    Session clean;
+    ASSERT_TRUE(openQuietSession(clean));
+    armFault(0);
+    tap(clean);
+    ASSERT_FALSE(HasFailure());
+    const FaultRecord cleanRecord = faultRecord();
+    query(clean);
+    paint(clean);
+    const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
+    closeSession(clean);
+    const StoredKey chosen = storedItemKey();
+    ASSERT_EQ(cleanRecord.starts.size(), 1u) << "the clean tap started no scheduler";
+    EXPECT_EQ(cleanRecord.starts[0].file, expected.file);
+    EXPECT_EQ(cleanRecord.starts[0].parameters, expected.parameters);
+    const std::size_t total = cleanRecord.calls.size();
+    std::printf("fault sweep: %-28s %4zu failure points\n", "tap on a day, scheduler", total);
+
+    for (std::size_t n = 1; n <= total; ++n) {
+        SCOPED_TRACE(describeFailure(cleanRecord, n));
+        storeUsersKey(today, true);
+        Session run;
+        ASSERT_TRUE(openQuietSession(run));
+        armFault(n);
+        tap(run);
+        const FaultRecord record = faultRecord();
+        EXPECT_TRUE(record.failed) << "the tap took another way";
+        EXPECT_EQ(record.messageBoxes, 0);
+        EXPECT_EQ(record.dialogs, 0);
+        EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
+        EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+        EXPECT_LE(record.starts.size(), 1u);
+        for (const StartedProgram& start : record.starts) {
+            EXPECT_EQ(start.file, expected.file);
+            EXPECT_EQ(start.parameters, expected.parameters);
+        }
+        endRun(run, record, {before, chosen, cleanPixels},
+               [](const std::wstring&, const StoredValue&) { return false; });
+        if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
+            break;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault sweep: tap on a day %zu failure points, %zu runs, %.1f s\n", total, total,
                 seconds);
 }
 
