@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cwchar>
 #include <winternl.h>
@@ -735,6 +736,9 @@ TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCa
 
     for (std::size_t n = 1; n <= total; ++n) {
         SCOPED_TRACE(describeFailure(cleanRecord, n));
+        if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
+            std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, n).c_str());
+        }
         storeUsersKey(today, true);
         Session run;
         ASSERT_TRUE(openQuietSession(run));
@@ -761,6 +765,161 @@ TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCa
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("fault sweep: tap on a day %zu failure points, %zu runs, %.1f s\n", total, total,
                 seconds);
+}
+
+// What a run of a colour pick saw in the dialog: the swatch before and after the pick, and the
+// key as the picker closed, before OK.
+struct PickSeen {
+    COLORREF swatchBefore = 0;
+    COLORREF swatchAfter = 0;
+    StoredKey stored;
+};
+
+// A user's pick: the swatch looked at, its change button pressed (the picker answers at once),
+// the swatch and the key looked at again, then OK. Call number `failing` of the pick and the OK
+// fails, counted from the press.
+void pickAndConfirm(HWND dialog, const SwatchControl& swatch, std::size_t failing, PickSeen& seen) {
+    seen.swatchBefore = swatchPixel(dialog, swatch.control);
+    armFault(failing);
+    clickControl(dialog, swatch.changeButton);
+    seen.swatchAfter = swatchPixel(dialog, swatch.control);
+    seen.stored = storedItemKey();
+    pressOk(dialog);
+}
+
+bool holdsColour(const StoredKey& key, const std::wstring& name, COLORREF colour) {
+    const auto found = key.find(name);
+    return found != key.end() && found->second.type == REG_DWORD &&
+           found->second.bytes.size() == 4 &&
+           std::memcmp(found->second.bytes.data(), &colour, 4) == 0;
+}
+
+// Each colour pick of every dialog that has swatches (the category dialog on the user's named
+// category), the dialog opened with nothing failing, then each failable call of the pick and of
+// the OK that follows failing in turn. The clean run stores the picked colour as the picker
+// closes and the swatch shows it; a run whose pick failed keeps the stored colour (never black,
+// never a default) and the swatch shows what it showed; every other run ends with the stored
+// colour or the pick. make test sweeps the first pick of the first such dialog; make soak
+// (MOONLEAF_SOAK_CYCLES set) every pick.
+TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
+    const auto started = std::chrono::steady_clock::now();
+    constexpr COLORREF kPicked = RGB(0x21, 0x43, 0x65);
+    setColourPick(kPicked);
+    const bool all = std::getenv("MOONLEAF_SOAK_CYCLES") != nullptr;
+    struct Pick {
+        uint16_t command;
+        const OptionsDialog* dialog;
+        SwatchControl swatch;
+    };
+    std::vector<Pick> picks;
+    for (const OptionsDialog& dialog : kOptionsDialogs) {
+        const uint16_t command = dialog.commands.size() > 1 ? CMD_CATEGORY2 : dialog.commands[0];
+        for (const SwatchControl& swatch : dialog.swatches) {
+            if (all || picks.empty()) {
+                picks.push_back({command, &dialog, swatch});
+            }
+        }
+    }
+    ASSERT_FALSE(picks.empty());
+    std::size_t points = 0;
+    std::size_t runs = 0;
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(testing::Message() << "the pick of button " << pick.swatch.changeButton
+                                        << " in the dialog of command " << pick.command);
+        storeUsersKey(today);
+        const StoredKey before = storedItemKey();
+        Session clean;
+        ASSERT_TRUE(openQuietSession(clean));
+        PickSeen cleanSeen;
+        ASSERT_TRUE(driveDialog(clean.window, pick.command, [&](HWND dialog) {
+            pickAndConfirm(dialog, pick.swatch, 0, cleanSeen);
+        }));
+        const FaultRecord cleanRecord = faultRecord();
+        armFault(0);
+        query(clean);
+        paint(clean);
+        const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
+        closeSession(clean);
+        const StoredKey chosen = storedItemKey();
+        // The values the pick stores: those that hold the picked colour now and did not before.
+        std::vector<std::wstring> picked;
+        for (const auto& [name, value] : chosen) {
+            if (holdsColour(chosen, name, kPicked) && !holdsColour(before, name, kPicked)) {
+                picked.push_back(name);
+            }
+        }
+        ASSERT_FALSE(picked.empty()) << "the clean pick stored no colour";
+        ASSERT_EQ(cleanRecord.colourPicks.size(), 1u);
+        EXPECT_EQ(cleanRecord.colourPicks[0], cleanSeen.swatchBefore)
+            << "the picker opened on another colour than the swatch shows";
+        EXPECT_EQ(cleanSeen.swatchAfter, kPicked) << "the swatch does not show the pick";
+        for (const std::wstring& name : picked) {
+            EXPECT_TRUE(holdsColour(cleanSeen.stored, name, kPicked))
+                << narrow(name) << " was not stored as the picker closed";
+        }
+        const auto isPicked = [&picked](const std::wstring& name) {
+            return std::find(picked.begin(), picked.end(), name) != picked.end();
+        };
+        const std::size_t total = cleanRecord.calls.size();
+        std::printf("fault sweep: colour pick %u of command %u %4zu failure points\n",
+                    pick.swatch.changeButton, pick.command, total);
+        points += total;
+
+        for (std::size_t n = 1; n <= total; ++n) {
+            SCOPED_TRACE(describeFailure(cleanRecord, n));
+            if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
+                std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, n).c_str());
+            }
+            storeUsersKey(today);
+            Session run;
+            ASSERT_TRUE(openQuietSession(run));
+            PickSeen seen;
+            driveDialog(run.window, pick.command,
+                        [&](HWND dialog) { pickAndConfirm(dialog, pick.swatch, n, seen); });
+            const FaultRecord record = faultRecord();
+            ++runs;
+            EXPECT_TRUE(record.failed) << "the pick took another way";
+            EXPECT_EQ(record.messageBoxes, 0);
+            EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
+            EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+            // The picked colour's values: a stored one as before the run or the pick, never
+            // black or a default; one that was not stored whatever the dialog's OK saves with its
+            // group; neither the pick where the pick itself failed.
+            const bool pickFailed = record.calls[n - 1] == FaultCall::ColourChoice;
+            const auto pickedAsAllowed = [&](const std::wstring& name, const StoredKey& key) {
+                if (holdsColour(key, name, kPicked)) {
+                    return !pickFailed;
+                }
+                return before.count(name) == 0 ||
+                       (key.count(name) != 0 && key.at(name) == before.at(name));
+            };
+            const StoredKey after = storedItemKey();
+            for (const std::wstring& name : picked) {
+                EXPECT_TRUE(pickedAsAllowed(name, after))
+                    << narrow(name) << " holds neither the stored colour nor the pick";
+            }
+            // The swatch shows the colour the dialog holds: the pick once the picker answered
+            // (a save that failed as it closed leaves the pick to the OK's save), the colour it
+            // showed where the picker failed; unless its new brush was the call that failed (a
+            // swatch without a brush shows the button's face).
+            if (record.calls[n - 1] != FaultCall::BrushCreation) {
+                EXPECT_EQ(seen.swatchAfter, pickFailed ? seen.swatchBefore : kPicked)
+                    << "the swatch shows another colour than the dialog holds";
+            }
+            endRun(run, record, {before, chosen, cleanPixels},
+                   [&](const std::wstring& name, const StoredValue&) {
+                       return isPicked(name) ? pickedAsAllowed(name, after)
+                                             : writtenByDialog(*pick.dialog, name);
+                   });
+            if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
+                return;
+            }
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault sweep: %zu colour pick failure points in all, %zu runs, %.1f s\n", points,
+                runs, seconds);
 }
 
 } // namespace
