@@ -248,9 +248,11 @@ INT_PTR WINAPI faultDialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATEW d
 // A user's pick in the colour picker, which is never shown: it opens on the colour the record
 // keeps and chooses the run's colour. Failing, it answers as the platform does when the picker
 // cannot be made for want of memory (FALSE; its extended error CDERR_MEMALLOCFAILURE, which the
-// library does not ask for).
+// library does not ask for), and leaves the record's colour black: it holds a choice only when
+// the answer is TRUE, so a caller that took it anyway would store black.
 BOOL WINAPI faultChooseColour(CHOOSECOLORW* choice) {
     if (failsNow(FaultCall::ColourChoice)) {
+        choice->rgbResult = RGB(0, 0, 0);
         return FALSE;
     }
     keep(g_injection.record.colourPicks, choice->rgbResult);

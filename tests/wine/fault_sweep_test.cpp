@@ -772,7 +772,8 @@ TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCa
 struct PickSeen {
     COLORREF swatchBefore = 0;
     COLORREF swatchAfter = 0;
-    StoredKey stored;
+    StoredKey unpicked; // the key before the pick
+    StoredKey stored;   // the key as the picker closed
 };
 
 // A user's pick: the swatch looked at, its change button pressed (the picker answers at once),
@@ -780,6 +781,7 @@ struct PickSeen {
 // fails, counted from the press.
 void pickAndConfirm(HWND dialog, const SwatchControl& swatch, std::size_t failing, PickSeen& seen) {
     seen.swatchBefore = swatchPixel(dialog, swatch.control);
+    seen.unpicked = storedItemKey();
     armFault(failing);
     clickControl(dialog, swatch.changeButton);
     seen.swatchAfter = swatchPixel(dialog, swatch.control);
@@ -893,6 +895,9 @@ TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
                 return before.count(name) == 0 ||
                        (key.count(name) != 0 && key.at(name) == before.at(name));
             };
+            if (pickFailed) {
+                EXPECT_TRUE(seen.stored == seen.unpicked) << "a pick that failed stored something";
+            }
             const StoredKey after = storedItemKey();
             for (const std::wstring& name : picked) {
                 EXPECT_TRUE(pickedAsAllowed(name, after))
