@@ -294,14 +294,14 @@ int __cdecl countFclose(FILE* file) {
 // behind. Failing, it answers as the shell does when memory runs short.
 BOOL WINAPI faultShellExecuteEx(SHELLEXECUTEINFOW* info) {
     if (failsNow(FaultCall::ProgramStart)) {
-        info->hInstApp = reinterpret_cast<HINSTANCE>(SE_ERR_OOM);
+        info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_OOM));
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
     keep(g_injection.record.starts,
          StartedProgram{info->lpFile != nullptr ? info->lpFile : L"",
                         info->lpParameters != nullptr ? info->lpParameters : L""});
-    info->hInstApp = reinterpret_cast<HINSTANCE>(42);
+    info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
     if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) != 0) {
         info->hProcess = nullptr;
     }
