@@ -902,6 +902,10 @@ TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
             for (const std::wstring& name : picked) {
                 EXPECT_TRUE(pickedAsAllowed(name, after))
                     << narrow(name) << " holds neither the stored colour nor the pick";
+                // One failing call loses no pick that the picker answered: the pick's own save
+                // or the OK's stores it, whichever of them is not the one that failed.
+                EXPECT_TRUE(pickFailed || holdsColour(after, name, kPicked))
+                    << narrow(name) << " lost the pick";
             }
             // The swatch shows the colour the dialog holds: the pick once the picker answered
             // (a save that failed as it closed leaves the pick to the OK's save), the colour it
