@@ -25,25 +25,33 @@ bool openHolidayMonthKey(int year, int month, RegKey& key) {
            regCreateKey(path, key) == RegStatus::Ok;
 }
 
-// The masks of a holiday file's text, one per month of the store's years, gathered in memory
-// while the text is scanned and written once it was scanned whole: each month's key is had,
-// read and written once, however the file orders its dates.
-constexpr int kStoreMonths = (kLastYear - kFirstYear + 1) * 12;
-
-int monthIndex(int year, int month) {
-    return (year - kFirstYear) * 12 + (month - 1);
-}
+// The dates of one month of a holiday file's text, gathered in memory while the text is scanned,
+// so that each month's key is had, read and written once, after the whole text, however the file
+// orders its dates. The months in the order the text first names them.
+struct GatheredMonth {
+    int32_t year;
+    int32_t month;
+    uint32_t mask;
+};
 
 void gatherHolidayWord(void* context, const HolidayWord& word) {
     if (word.kind != HolidayWordKind::Date) {
         return;
     }
-    if (word.year < kFirstYear || word.year > kLastYear || word.month < 1 || word.month > 12 ||
-        word.day < 1 || word.day > 31) {
-        return; // the scanner gives no such date; the table holds none
+    auto& months = *static_cast<std::vector<GatheredMonth>*>(context);
+    const uint32_t bit = 1u << (word.day - 1);
+    // Dates of one month mostly follow one another: the last month is looked at first.
+    if (!months.empty() && months.back().year == word.year && months.back().month == word.month) {
+        months.back().mask |= bit;
+        return;
     }
-    auto& masks = *static_cast<std::vector<uint32_t>*>(context);
-    masks[static_cast<std::size_t>(monthIndex(word.year, word.month))] |= 1u << (word.day - 1);
+    for (GatheredMonth& m : months) {
+        if (m.year == word.year && m.month == word.month) {
+            m.mask |= bit;
+            return;
+        }
+    }
+    months.push_back({word.year, word.month, bit});
 }
 
 // Adds a month's gathered dates to its key: the stored mask read, and written only when the
@@ -55,11 +63,7 @@ bool addHolidayMonth(CustomHolidayStore& store, int year, int month, uint32_t da
         return false;
     }
     uint32_t stored = 0;
-    const ValueRead read = readNumber(key, kMaskValue, stored);
-    bool added = read != ValueRead::Failed;
-    if (read == ValueRead::Absent) {
-        stored = 0;
-    }
+    bool added = readNumber(key, kMaskValue, stored) != ValueRead::Failed;
     if (added) {
         store.mask = stored | dates;
         added = store.mask == stored || writeNumberValue(key, kMaskValue, store.mask);
@@ -197,15 +201,11 @@ void clearCustomHolidays() {
 }
 
 bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text) {
-    std::vector<uint32_t> masks(kStoreMonths, 0);
-    scanHolidayText(text, gatherHolidayWord, &masks);
+    std::vector<GatheredMonth> months;
+    scanHolidayText(text, gatherHolidayWord, &months);
     bool complete = true;
-    for (int i = 0; i < kStoreMonths; ++i) {
-        if (masks[static_cast<std::size_t>(i)] != 0 &&
-            !addHolidayMonth(store, kFirstYear + i / 12, i % 12 + 1,
-                             masks[static_cast<std::size_t>(i)])) {
-            complete = false;
-        }
+    for (const GatheredMonth& m : months) {
+        complete = addHolidayMonth(store, m.year, m.month, m.mask) && complete;
     }
     return complete;
 }
