@@ -25,49 +25,51 @@ bool openHolidayMonthKey(int year, int month, RegKey& key) {
            regCreateKey(path, key) == RegStatus::Ok;
 }
 
-// A scan of a holiday file's text: the month whose mask the store holds while its dates come
-// one after another, written once when the scan moves to another month or ends.
-struct HolidayScan {
-    CustomHolidayStore* store = nullptr;
-    bool loaded = false; // the store holds the mask of year and month, as read from its key
-    int32_t year = 0;
-    int32_t month = 0;
-    bool changed = false;    // a date added to it since it was read
-    bool incomplete = false; // a month's key could not be had or its mask not written
+// The dates of one month of a holiday file's text, gathered in memory while the text is scanned,
+// so that each month's key is had, read and written once, after the whole text, however the file
+// orders its dates. The months in the order the text first names them.
+struct GatheredMonth {
+    int32_t year;
+    int32_t month;
+    uint32_t mask;
 };
 
-void finishScanMonth(HolidayScan& scan) {
-    if (scan.loaded && scan.changed && !storeHolidayMonth(*scan.store, scan.year, scan.month)) {
-        scan.incomplete = true;
-    }
-    scan.loaded = false;
-    scan.changed = false;
-}
-
-void addHolidayWord(void* context, const HolidayWord& word) {
+void gatherHolidayWord(void* context, const HolidayWord& word) {
     if (word.kind != HolidayWordKind::Date) {
         return;
     }
-    auto& scan = *static_cast<HolidayScan*>(context);
-    CustomHolidayStore& store = *scan.store;
-    if (!scan.loaded || scan.year != word.year || scan.month != word.month) {
-        finishScanMonth(scan);
-        // A month key that cannot be had is asked again for each of its dates, as it reads 0.
-        scan.loaded = loadHolidayMonth(store, word.year, word.month);
-        scan.incomplete = scan.incomplete || !scan.loaded;
-        scan.year = word.year;
-        scan.month = word.month;
-    }
+    auto& months = *static_cast<std::vector<GatheredMonth>*>(context);
     const uint32_t bit = 1u << (word.day - 1);
-    if ((store.mask & bit) != 0) {
+    // Dates of one month mostly follow one another: the last month is looked at first.
+    if (!months.empty() && months.back().year == word.year && months.back().month == word.month) {
+        months.back().mask |= bit;
         return;
     }
-    store.mask |= bit;
-    if (scan.loaded) {
-        scan.changed = true;
-    } else if (!storeHolidayMonth(store, word.year, word.month)) {
-        scan.incomplete = true;
+    for (GatheredMonth& m : months) {
+        if (m.year == word.year && m.month == word.month) {
+            m.mask |= bit;
+            return;
+        }
     }
+    months.push_back({word.year, word.month, bit});
+}
+
+// Adds a month's gathered dates to its key: the stored mask read, and written only when the
+// dates add a day to it. A mask that could not be read is not written over. False when the
+// month's dates may not all be stored.
+bool addHolidayMonth(CustomHolidayStore& store, int year, int month, uint32_t dates) {
+    RegKey key;
+    if (!openHolidayMonthKey(year, month, key)) {
+        return false;
+    }
+    uint32_t stored = 0;
+    bool added = readNumber(key, kMaskValue, stored) != ValueRead::Failed;
+    if (added) {
+        store.mask = stored | dates;
+        added = store.mask == stored || writeNumberValue(key, kMaskValue, store.mask);
+    }
+    regCloseKey(key);
+    return added;
 }
 
 // Parses a subkey name of the store as a month key of the years 1900-2200: exactly the name that
@@ -199,11 +201,13 @@ void clearCustomHolidays() {
 }
 
 bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text) {
-    HolidayScan scan;
-    scan.store = &store;
-    scanHolidayText(text, addHolidayWord, &scan);
-    finishScanMonth(scan);
-    return !scan.incomplete;
+    std::vector<GatheredMonth> months;
+    scanHolidayText(text, gatherHolidayWord, &months);
+    bool complete = true;
+    for (const GatheredMonth& m : months) {
+        complete = addHolidayMonth(store, m.year, m.month, m.mask) && complete;
+    }
+    return complete;
 }
 
 bool readHolidayFile(CustomHolidayStore& store, int32_t hdcountry,

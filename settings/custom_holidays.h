@@ -27,10 +27,12 @@ bool storeHolidayMonth(const CustomHolidayStore& store, int year, int month);
 // Deletes every month key of the years 1900-2200 below customholiday1; the key itself stays.
 void clearCustomHolidays();
 
-// Every date of a holiday file's text added to the store. The dates of one month that follow one
-// another are gathered in the store's mask and its month key written once, when the text moves
-// to another month or ends; a date already there writes nothing. The store is not cleared first.
-// False when a month key could not be had or a mask not written.
+// Every date of a holiday file's text added to the store. The text is scanned whole first, its
+// dates gathered per month in memory; then each month that has dates is written once: its key
+// had, its mask read, and written only when the dates add a day to it (a mask that could not be
+// read is not written over). The store is not cleared first. False when a month key could not be
+// had, its mask not read or not written; std::bad_alloc when the months cannot be gathered
+// (nothing is written then).
 bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text);
 
 // Rebuilds the store from the file hdcountry (4-6) selects under programFilesPath

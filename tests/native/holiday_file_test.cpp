@@ -429,13 +429,48 @@ TEST_F(HolidayStore, ClearingDeletesTheMonthKeysThereAndNothingElse) {
                                            u"20096"}));
 }
 
-TEST_F(HolidayStore, DatesOfOneMonthInARowWriteItsKeyOnce) {
+TEST_F(HolidayStore, EachMonthOfATextIsReadAndWrittenOnceWhereverItsDatesStand) {
+    // January listed twice, apart: its key is had, read and written once, after the whole text.
+    // Per month one create, one query and one set; closes count no call.
+    memoryRegistryFailCall(0);
     const uint64_t writes = memoryWriteCount();
-    storeHolidayText(store, u"1/1/2009 2/1/2009 name 3/1/2009 1/2/2009 4/1/2009 4/1/2009");
-    EXPECT_EQ(memoryWriteCount(), writes + 3); // January, February, January again
+    EXPECT_TRUE(
+        storeHolidayText(store, u"1/1/2009 2/1/2009 name 3/1/2009 1/2/2009 4/1/2009 4/1/2009"));
+    EXPECT_EQ(memoryWriteCount(), writes + 2); // January, February
+    EXPECT_EQ(memoryRegistryFailableCalls(), 6u);
     EXPECT_EQ(storedMask(2009, 1), 0xF);
     EXPECT_EQ(storedMask(2009, 2), 1);
-    EXPECT_EQ(store.mask, 0xFu); // the month of the last date, as stored
+}
+
+// Each registry call of a file's rebuild failing in turn: every month written holds the whole of
+// the file's dates of that month, and a rebuild that left a month out says so, so that the item
+// reads the file again.
+TEST_F(HolidayStore, AFailingCallLeavesEveryMonthWholeOrUnwrittenAndIsReported) {
+    writeFile("fete2.txt", "1/1/2009 5/2/2009 2/1/2009 9/3/2009 3/1/2009");
+    const std::pair<int, int64_t> whole[] = {{1, 7}, {2, 1 << 4}, {3, 1 << 8}};
+    memoryRegistryFailCall(0);
+    read(HolidayCountryFile2);
+    const uint64_t total = memoryRegistryFailableCalls();
+    ASSERT_GT(total, 0u);
+    for (uint64_t n = 1; n <= total; ++n) {
+        SCOPED_TRACE(n);
+        memoryRegistryReset();
+        RegKey key;
+        ASSERT_EQ(regCreateKey(kItemKeyPath, key), RegStatus::Ok);
+        regCloseKey(key);
+        memoryRegistryFailCall(n);
+        const std::string path = folder.string();
+        const std::u16string programFiles(path.begin(), path.end());
+        const bool complete = readHolidayFile(store, HolidayCountryFile2, programFiles.c_str());
+        memoryRegistryFailCall(0);
+        bool allThere = true;
+        for (const auto& [month, mask] : whole) {
+            const int64_t stored = storedMask(2009, month);
+            EXPECT_TRUE(stored == mask || stored == -1) << "month " << month << ": " << stored;
+            allThere = allThere && stored == mask;
+        }
+        EXPECT_TRUE(allThere || !complete) << "a month left out was not reported";
+    }
 }
 
 } // namespace

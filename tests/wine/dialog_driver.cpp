@@ -210,6 +210,16 @@ DialogStep pickStep(int changeButton, std::optional<COLORREF> colour, bool addTo
     });
 }
 
+COLORREF swatchPixel(HWND dialog, int swatch) {
+    RedrawWindow(dialog, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HWND control = GetDlgItem(dialog, swatch);
+    RECT area{};
+    GetClientRect(control, &area);
+    const int x = area.right / 2, y = area.bottom / 2;
+    return windowPixels(control, x, y, x + 1, y + 1).at(0);
+}
+
 void clickControl(HWND dialog, int id) {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }

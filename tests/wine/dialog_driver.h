@@ -70,6 +70,8 @@ bool driveDialogOpenedBy(const std::function<void()>& open,
 // The topmost visible dialog of this thread (a notice above the dialog that opened it), or null.
 HWND topmostDialog();
 
+// The colour at the centre of a swatch as it is painted now.
+COLORREF swatchPixel(HWND dialog, int swatch);
 // A button clicked as the stylus would (BM_CLICK).
 void clickControl(HWND dialog, int id);
 // Whether a radio or check box shows checked.

@@ -1,5 +1,6 @@
 #include "fault_injection.h"
 
+#include <commdlg.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -16,6 +18,7 @@ struct Injection {
     FaultRecord record;
     std::size_t failing = 0;
     UINT menuPick = 0;
+    COLORREF colourPick = 0;
     bool counting = false; // inside failsNow, whose record may itself allocate
 };
 Injection g_injection;
@@ -61,6 +64,7 @@ struct Originals {
     decltype(&TrackPopupMenuEx) trackPopupMenuEx = nullptr;
     decltype(&DialogBoxIndirectParamW) dialogBoxIndirectParam = nullptr;
     decltype(&DialogBoxParamW) dialogBoxParam = nullptr;
+    decltype(&ChooseColorW) chooseColour = nullptr;
     decltype(&MessageBoxW) messageBox = nullptr;
     decltype(&_wfopen) wfopen = nullptr;
     decltype(&fread) freadFunction = nullptr;
@@ -146,13 +150,18 @@ LONG WINAPI countRegCloseKey(HKEY key) {
     return status;
 }
 
-// Keeps a handle the library made, in a record whose own allocation counts nothing.
+// Keeps what the library did, in a record whose own allocation counts nothing.
+template <typename Kept> void keep(std::vector<Kept>& into, Kept kept) {
+    const bool counting = g_injection.counting;
+    g_injection.counting = true;
+    into.push_back(std::move(kept));
+    g_injection.counting = counting;
+}
+
+// Keeps a handle the library made.
 template <typename Handle, typename Kept> Handle made(Handle handle, std::vector<Kept>& into) {
     if (handle != nullptr) {
-        const bool counting = g_injection.counting;
-        g_injection.counting = true;
-        into.push_back(handle);
-        g_injection.counting = counting;
+        keep<Kept>(into, handle);
     }
     return handle;
 }
@@ -281,6 +290,21 @@ INT_PTR WINAPI faultDialogBoxParam(HINSTANCE instance, LPCWSTR name, HWND owner,
     return g_real.dialogBoxParam(instance, name, owner, procedure, parameter);
 }
 
+// A user's pick in the colour picker, which is never shown: it opens on the colour the record
+// keeps and chooses the run's colour. Failing, it answers as the platform does when the picker
+// cannot be made for want of memory (FALSE; its extended error CDERR_MEMALLOCFAILURE, which the
+// library does not ask for), and leaves the record's colour black: it holds a choice only when
+// the answer is TRUE, so a caller that took it anyway would store black.
+BOOL WINAPI faultChooseColour(CHOOSECOLORW* choice) {
+    if (failsNow(FaultCall::ColourChoice)) {
+        choice->rgbResult = RGB(0, 0, 0);
+        return FALSE;
+    }
+    keep(g_injection.record.colourPicks, choice->rgbResult);
+    choice->rgbResult = g_injection.colourPick;
+    return TRUE;
+}
+
 int WINAPI countMessageBox(HWND, LPCWSTR, LPCWSTR, UINT) {
     ++g_injection.record.messageBoxes;
     return IDOK;
@@ -310,12 +334,23 @@ int __cdecl countFclose(FILE* file) {
     return g_real.fcloseFunction(file);
 }
 
+// A start is recorded and answered as the shell answers one that worked (an instance value
+// above 32, no process handle unless asked for); no process is made, so a sweep leaves none
+// behind. Failing, it answers as the shell does when memory runs short.
 BOOL WINAPI faultShellExecuteEx(SHELLEXECUTEINFOW* info) {
     if (failsNow(FaultCall::ProgramStart)) {
+        info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_OOM));
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    return g_real.shellExecuteEx(info);
+    keep(g_injection.record.starts,
+         StartedProgram{info->lpFile != nullptr ? info->lpFile : L"",
+                        info->lpParameters != nullptr ? info->lpParameters : L""});
+    info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+    if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) != 0) {
+        info->hProcess = nullptr;
+    }
+    return TRUE;
 }
 
 HRESULT WINAPI faultSpecialFolderLocation(HWND owner, int folder, PIDLIST_ABSOLUTE* list) {
@@ -389,6 +424,7 @@ const Replacement kReplacements[] = {
     {"user32.dll", "DialogBoxIndirectParamW", entry(faultDialogBoxIndirectParam),
      slot(g_real.dialogBoxIndirectParam)},
     {"user32.dll", "DialogBoxParamW", entry(faultDialogBoxParam), slot(g_real.dialogBoxParam)},
+    {"comdlg32.dll", "ChooseColorW", entry(faultChooseColour), slot(g_real.chooseColour)},
     {"user32.dll", "MessageBoxW", entry(countMessageBox), slot(g_real.messageBox)},
     {"msvcrt.dll", "_wfopen", entry(faultWfopen), slot(g_real.wfopen)},
     {"msvcrt.dll", "fread", entry(faultFread), slot(g_real.freadFunction)},
@@ -422,17 +458,29 @@ void writeSlot(void** at, void* value) {
 
 const char* faultCallName(FaultCall call) {
     constexpr const char* kNames[] = {
-        "RegCreateKeyExW",  "RegOpenKeyExW",
-        "RegQueryValueExW", "RegSetValueExW",
-        "RegDeleteValueW",  "RegDeleteKeyW",
-        "RegEnumKeyExW",    "CreateFontIndirectW",
-        "CreatePen",        "CreateSolidBrush",
-        "SelectObject",     "LoadImageW",
-        "CreatePopupMenu",  "AppendMenuW",
-        "TrackPopupMenuEx", "DialogBoxIndirectParamW",
-        "_wfopen",          "fread",
-        "ShellExecuteExW",  "SHGetSpecialFolderLocation",
-        "OpenEventW",       "malloc",
+        "RegCreateKeyExW",
+        "RegOpenKeyExW",
+        "RegQueryValueExW",
+        "RegSetValueExW",
+        "RegDeleteValueW",
+        "RegDeleteKeyW",
+        "RegEnumKeyExW",
+        "CreateFontIndirectW",
+        "CreatePen",
+        "CreateSolidBrush",
+        "SelectObject",
+        "LoadImageW",
+        "CreatePopupMenu",
+        "AppendMenuW",
+        "TrackPopupMenuEx",
+        "DialogBoxIndirectParamW",
+        "ChooseColorW",
+        "_wfopen",
+        "fread",
+        "ShellExecuteExW",
+        "SHGetSpecialFolderLocation",
+        "OpenEventW",
+        "malloc",
     };
     static_assert(std::size(kNames) == static_cast<std::size_t>(FaultCall::HeapAllocation) + 1);
     return kNames[static_cast<int>(call)];
@@ -494,4 +542,8 @@ void fixLibraryClock(const SYSTEMTIME* time) {
 
 void setMenuPick(UINT command) {
     g_injection.menuPick = command;
+}
+
+void setColourPick(COLORREF colour) {
+    g_injection.colourPick = colour;
 }

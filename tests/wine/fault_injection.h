@@ -9,7 +9,10 @@
 // Beside the failures, the wrappers keep what the checks need: the GDI objects, menus and icons
 // the library made, the registry keys and files it opened and closed, and every message box it
 // asked for (answered at once, never shown). A pop-up menu is not tracked on the screen: the
-// wrapper posts the command that the run chose, as a user's pick would, or nothing.
+// wrapper posts the command that the run chose, as a user's pick would, or nothing. The colour
+// picker is never shown either: it answers the run's chosen colour as a user's pick would. No
+// program is started: each start is recorded and answered as the shell answers a start that
+// worked.
 #pragma once
 
 #include <windows.h>
@@ -36,6 +39,7 @@ enum class FaultCall {
     MenuAppend,
     MenuTracking,
     DialogCreation,
+    ColourChoice,
     FileOpen,
     FileRead,
     ProgramStart,
@@ -45,17 +49,25 @@ enum class FaultCall {
 };
 const char* faultCallName(FaultCall call);
 
+// A program start that the library asked the shell for.
+struct StartedProgram {
+    std::wstring file;
+    std::wstring parameters;
+};
+
 // What a library did between two resets of the record.
 struct FaultRecord {
-    std::vector<FaultCall> calls;    // every failable call, in order
-    std::vector<HGDIOBJ> gdiObjects; // fonts, pens and brushes made
-    std::vector<HMENU> menus;        // pop-up menus made
-    std::vector<HANDLE> icons;       // images loaded
-    int keysOpen = 0;                // registry keys opened and not closed
-    int filesOpen = 0;               // files opened and not closed
-    int messageBoxes = 0;            // message boxes asked for
-    int dialogs = 0;                 // dialogs asked for (none are shown: each fails)
-    bool failed = false;             // the armed call came and failed
+    std::vector<FaultCall> calls;       // every failable call, in order
+    std::vector<HGDIOBJ> gdiObjects;    // fonts, pens and brushes made
+    std::vector<HMENU> menus;           // pop-up menus made
+    std::vector<HANDLE> icons;          // images loaded
+    int keysOpen = 0;                   // registry keys opened and not closed
+    int filesOpen = 0;                  // files opened and not closed
+    int messageBoxes = 0;               // message boxes asked for
+    int dialogs = 0;                    // dialogs asked for (none are shown: each fails)
+    std::vector<COLORREF> colourPicks;  // the colour each pick opened on
+    std::vector<StartedProgram> starts; // programs started (recorded, never run)
+    bool failed = false;                // the armed call came and failed
 };
 
 // Replaces the module's imports of every failable call (and of the calls that release what they
@@ -72,3 +84,5 @@ const FaultRecord& faultRecord();
 void fixLibraryClock(const SYSTEMTIME* time);
 // The command that the next pop-up menu's pick posts to its owner; 0 picks nothing.
 void setMenuPick(UINT command);
+// The colour that every colour pick of the record chooses (black until set).
+void setColourPick(COLORREF colour);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cwchar>
 #include <winternl.h>
@@ -46,23 +47,24 @@ std::string narrow(const std::wstring& text) {
 }
 
 // The user's key: one month, the second holiday file, font size 7, English, bricks of the
-// rounded square, weeks from Monday, the header colour picked, a tap on a day doing nothing, the
-// second category named, listed in the day menu, with its background on and a mark on the 3rd of
-// this month.
-void storeUsersKey(const SYSTEMTIME& today) {
+// rounded square, weeks from Monday, the header colour picked, a tap on a day doing nothing (or,
+// where it starts the scheduler, starting the second one), the second category named, listed in
+// the day menu, with its background on and a mark on the 3rd of this month.
+void storeUsersKey(const SYSTEMTIME& today, bool tapStartsScheduler = false) {
     deleteItemKey();
     const std::pair<const wchar_t*, const wchar_t*> texts[] = {
-        {L"nummondisp", L"1"}, {L"hdcountry", L"5"}, {L"fonts", L"7"},      {L"uilang", L"1"},
-        {L"bkground", L"2"},   {L"smonday", L"10"},  {L"usdfclrhd", L"11"}, {L"link", L"12"},
+        {L"nummondisp", L"1"}, {L"hdcountry", L"5"},
+        {L"fonts", L"7"},      {L"uilang", L"1"},
+        {L"bkground", L"2"},   {L"smonday", L"10"},
+        {L"usdfclrhd", L"11"}, {L"link", tapStartsScheduler ? L"10" : L"12"},
     };
     for (const auto& [name, text] : texts) {
         ASSERT_TRUE(writeItemText(name, text));
     }
-    const std::pair<const wchar_t*, DWORD> numbers[] = {{L"hdclrd", 0x123456},
-                                                        {L"hdclrnd", 0x123456},
-                                                        {L"cday2bkclr", 0x00AA00},
-                                                        {L"cday2bkshape", DayShapeSquare},
-                                                        {L"cday2showinmenu", 1}};
+    const std::pair<const wchar_t*, DWORD> numbers[] = {
+        {L"hdclrd", 0x123456},     {L"hdclrnd", 0x123456},
+        {L"cday2bkclr", 0x00AA00}, {L"cday2bkshape", DayShapeSquare},
+        {L"cday2showinmenu", 1},   {L"yoteihyotype", 2}};
     for (const auto& [name, number] : numbers) {
         ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE,
                                   reinterpret_cast<const wchar_t*>(kItemKeyPath), name, REG_DWORD,
@@ -330,6 +332,25 @@ std::string describeFailure(const FaultRecord& record, std::size_t n) {
            ") fails";
 }
 
+// The Program Files folder as the item finds it, and the second scheduler installed there as
+// only its older program, so that a tap's start tries one file, finds the other and starts it.
+std::wstring programFilesFolder() {
+    const std::wstring item = itemFolder();
+    return item.substr(0, item.rfind(L'\\'));
+}
+const std::wstring kSchedulerFolder = L"\\OffisnailDate";
+const std::wstring kSchedulerFile = L"\\OffisnailDate\\OffisnailDate6.exe";
+
+void installScheduler() {
+    CreateDirectoryW((programFilesFolder() + kSchedulerFolder).c_str(), nullptr);
+    std::ofstream((programFilesFolder() + kSchedulerFile).c_str(), std::ios::binary) << "MZ";
+}
+
+void removeScheduler() {
+    DeleteFileW((programFilesFolder() + kSchedulerFile).c_str());
+    RemoveDirectoryW((programFilesFolder() + kSchedulerFolder).c_str());
+}
+
 class FaultSweep : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -341,6 +362,7 @@ class FaultSweep : public ::testing::Test {
         fixLibraryClock(nullptr);
         deleteItemKey();
         DeleteFileW((itemFolder() + L"\\fete2.txt").c_str());
+        removeScheduler();
     }
     SYSTEMTIME today{};
 };
@@ -615,6 +637,251 @@ TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("fault sweep: %zu dialog failure points in all, %zu runs, %.1f s\n", points, runs,
                 seconds);
+}
+
+// A tap on a day that starts the linked scheduler on it (the item made with nothing failing),
+// while each failable call of the tap fails in turn: what leads to the start (the presence test
+// of the scheduler's files) and the start itself. The clean run starts the scheduler once, on the
+// tapped day; a failing run starts it so or not at all, tells nothing and changes nothing stored.
+TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCall) {
+    const auto started = std::chrono::steady_clock::now();
+    Points points;
+    onOneDay([&](const SYSTEMTIME& date) {
+        today = date;
+        fixLibraryClock(&today);
+        writeHolidayFile(today);
+        storeUsersKey(today, true);
+        points = dayPoints();
+    });
+    ASSERT_NE(points.tappedDay.x, 0) << "the days were not painted";
+    installScheduler();
+    wchar_t parameters[32];
+    std::swprintf(parameters, 32, L"calendar -vd -d%04d%02d%02d", today.wYear, today.wMonth,
+                  kTappedDay);
+    const StartedProgram expected{programFilesFolder() + kSchedulerFile, parameters};
+    // The tap, which stores nothing whatever fails in it.
+    const auto tap = [&](Session& s) {
+        const StoredKey untapped = storedItemKey();
+        SendMessageW(s.window, WM_LBUTTONDOWN, MK_LBUTTON, at(points.tappedDay));
+        SendMessageW(s.window, WM_LBUTTONUP, 0, at(points.tappedDay));
+        pumpMessages();
+        EXPECT_TRUE(storedItemKey() == untapped) << "the tap changed the store";
+    };
+
+    storeUsersKey(today, true);
+    const StoredKey before = storedItemKey();
+    Session clean;
+    ASSERT_TRUE(openQuietSession(clean));
+    armFault(0);
+    tap(clean);
+    ASSERT_FALSE(HasFailure());
+    const FaultRecord cleanRecord = faultRecord();
+    query(clean);
+    paint(clean);
+    const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
+    closeSession(clean);
+    const StoredKey chosen = storedItemKey();
+    ASSERT_EQ(cleanRecord.starts.size(), 1u) << "the clean tap started no scheduler";
+    EXPECT_EQ(cleanRecord.starts[0].file, expected.file);
+    EXPECT_EQ(cleanRecord.starts[0].parameters, expected.parameters);
+    const std::size_t total = cleanRecord.calls.size();
+    std::printf("fault sweep: %-28s %4zu failure points\n", "tap on a day, scheduler", total);
+
+    for (std::size_t n = 1; n <= total; ++n) {
+        SCOPED_TRACE(describeFailure(cleanRecord, n));
+        if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
+            std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, n).c_str());
+        }
+        storeUsersKey(today, true);
+        Session run;
+        ASSERT_TRUE(openQuietSession(run));
+        armFault(n);
+        tap(run);
+        const FaultRecord record = faultRecord();
+        EXPECT_TRUE(record.failed) << "the tap took another way";
+        EXPECT_EQ(record.messageBoxes, 0);
+        EXPECT_EQ(record.dialogs, 0);
+        EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
+        EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+        EXPECT_LE(record.starts.size(), 1u);
+        for (const StartedProgram& start : record.starts) {
+            EXPECT_EQ(start.file, expected.file);
+            EXPECT_EQ(start.parameters, expected.parameters);
+        }
+        endRun(run, record, {before, chosen, cleanPixels},
+               [](const std::wstring&, const StoredValue&) { return false; });
+        if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
+            break;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault sweep: tap on a day %zu failure points, %zu runs, %.1f s\n", total, total,
+                seconds);
+}
+
+// What a run of a colour pick saw in the dialog: the swatch before and after the pick, and the
+// key as the picker closed, before OK.
+struct PickSeen {
+    COLORREF swatchBefore = 0;
+    COLORREF swatchAfter = 0;
+    StoredKey unpicked; // the key before the pick
+    StoredKey stored;   // the key as the picker closed
+};
+
+// A user's pick: the swatch looked at, its change button pressed (the picker answers at once),
+// the swatch and the key looked at again, then OK. Call number `failing` of the pick and the OK
+// fails, counted from the press.
+void pickAndConfirm(HWND dialog, const SwatchControl& swatch, std::size_t failing, PickSeen& seen) {
+    seen.swatchBefore = swatchPixel(dialog, swatch.control);
+    seen.unpicked = storedItemKey();
+    armFault(failing);
+    clickControl(dialog, swatch.changeButton);
+    seen.swatchAfter = swatchPixel(dialog, swatch.control);
+    seen.stored = storedItemKey();
+    pressOk(dialog);
+}
+
+bool holdsColour(const StoredKey& key, const std::wstring& name, COLORREF colour) {
+    const auto found = key.find(name);
+    return found != key.end() && found->second.type == REG_DWORD &&
+           found->second.bytes.size() == 4 &&
+           std::memcmp(found->second.bytes.data(), &colour, 4) == 0;
+}
+
+// Each colour pick of every dialog that has swatches (the category dialog on the user's named
+// category), the dialog opened with nothing failing, then each failable call of the pick and of
+// the OK that follows failing in turn. The clean run stores the picked colour as the picker
+// closes and the swatch shows it; a run whose pick failed keeps the stored colour (never black,
+// never a default) and the swatch shows what it showed; every other run ends with the stored
+// colour or the pick. make test sweeps the first pick of the first such dialog; make soak
+// (MOONLEAF_SOAK_CYCLES set) every pick.
+TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
+    const auto started = std::chrono::steady_clock::now();
+    constexpr COLORREF kPicked = RGB(0x21, 0x43, 0x65);
+    setColourPick(kPicked);
+    const bool all = std::getenv("MOONLEAF_SOAK_CYCLES") != nullptr;
+    struct Pick {
+        uint16_t command;
+        const OptionsDialog* dialog;
+        SwatchControl swatch;
+    };
+    std::vector<Pick> picks;
+    for (const OptionsDialog& dialog : kOptionsDialogs) {
+        const uint16_t command = dialog.commands.size() > 1 ? CMD_CATEGORY2 : dialog.commands[0];
+        for (const SwatchControl& swatch : dialog.swatches) {
+            if (all || picks.empty()) {
+                picks.push_back({command, &dialog, swatch});
+            }
+        }
+    }
+    ASSERT_FALSE(picks.empty());
+    std::size_t points = 0;
+    std::size_t runs = 0;
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(testing::Message() << "the pick of button " << pick.swatch.changeButton
+                                        << " in the dialog of command " << pick.command);
+        storeUsersKey(today);
+        const StoredKey before = storedItemKey();
+        Session clean;
+        ASSERT_TRUE(openQuietSession(clean));
+        PickSeen cleanSeen;
+        ASSERT_TRUE(driveDialog(clean.window, pick.command, [&](HWND dialog) {
+            pickAndConfirm(dialog, pick.swatch, 0, cleanSeen);
+        }));
+        const FaultRecord cleanRecord = faultRecord();
+        armFault(0);
+        query(clean);
+        paint(clean);
+        const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
+        closeSession(clean);
+        const StoredKey chosen = storedItemKey();
+        // The values the pick stores: those that hold the picked colour now and did not before.
+        std::vector<std::wstring> picked;
+        for (const auto& [name, value] : chosen) {
+            if (holdsColour(chosen, name, kPicked) && !holdsColour(before, name, kPicked)) {
+                picked.push_back(name);
+            }
+        }
+        ASSERT_FALSE(picked.empty()) << "the clean pick stored no colour";
+        ASSERT_EQ(cleanRecord.colourPicks.size(), 1u);
+        EXPECT_EQ(cleanRecord.colourPicks[0], cleanSeen.swatchBefore)
+            << "the picker opened on another colour than the swatch shows";
+        EXPECT_EQ(cleanSeen.swatchAfter, kPicked) << "the swatch does not show the pick";
+        for (const std::wstring& name : picked) {
+            EXPECT_TRUE(holdsColour(cleanSeen.stored, name, kPicked))
+                << narrow(name) << " was not stored as the picker closed";
+        }
+        const auto isPicked = [&picked](const std::wstring& name) {
+            return std::find(picked.begin(), picked.end(), name) != picked.end();
+        };
+        const std::size_t total = cleanRecord.calls.size();
+        std::printf("fault sweep: colour pick %u of command %u %4zu failure points\n",
+                    pick.swatch.changeButton, pick.command, total);
+        points += total;
+
+        for (std::size_t n = 1; n <= total; ++n) {
+            SCOPED_TRACE(describeFailure(cleanRecord, n));
+            if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
+                std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, n).c_str());
+            }
+            storeUsersKey(today);
+            Session run;
+            ASSERT_TRUE(openQuietSession(run));
+            PickSeen seen;
+            driveDialog(run.window, pick.command,
+                        [&](HWND dialog) { pickAndConfirm(dialog, pick.swatch, n, seen); });
+            const FaultRecord record = faultRecord();
+            ++runs;
+            EXPECT_TRUE(record.failed) << "the pick took another way";
+            EXPECT_EQ(record.messageBoxes, 0);
+            EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
+            EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+            // The picked colour's values: a stored one as before the run or the pick, never
+            // black or a default; one that was not stored whatever the dialog's OK saves with its
+            // group; neither the pick where the pick itself failed.
+            const bool pickFailed = record.calls[n - 1] == FaultCall::ColourChoice;
+            const auto pickedAsAllowed = [&](const std::wstring& name, const StoredKey& key) {
+                if (holdsColour(key, name, kPicked)) {
+                    return !pickFailed;
+                }
+                return before.count(name) == 0 ||
+                       (key.count(name) != 0 && key.at(name) == before.at(name));
+            };
+            if (pickFailed) {
+                EXPECT_TRUE(seen.stored == seen.unpicked) << "a pick that failed stored something";
+            }
+            const StoredKey after = storedItemKey();
+            for (const std::wstring& name : picked) {
+                EXPECT_TRUE(pickedAsAllowed(name, after))
+                    << narrow(name) << " holds neither the stored colour nor the pick";
+                // One failing call loses no pick that the picker answered: the pick's own save
+                // or the OK's stores it, whichever of them is not the one that failed.
+                EXPECT_TRUE(pickFailed || holdsColour(after, name, kPicked))
+                    << narrow(name) << " lost the pick";
+            }
+            // The swatch shows the colour the dialog holds: the pick once the picker answered
+            // (a save that failed as it closed leaves the pick to the OK's save), the colour it
+            // showed where the picker failed; unless its new brush was the call that failed (a
+            // swatch without a brush shows the button's face).
+            if (record.calls[n - 1] != FaultCall::BrushCreation) {
+                EXPECT_EQ(seen.swatchAfter, pickFailed ? seen.swatchBefore : kPicked)
+                    << "the swatch shows another colour than the dialog holds";
+            }
+            endRun(run, record, {before, chosen, cleanPixels},
+                   [&](const std::wstring& name, const StoredValue&) {
+                       return isPicked(name) ? pickedAsAllowed(name, after)
+                                             : writtenByDialog(*pick.dialog, name);
+                   });
+            if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
+                return;
+            }
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault sweep: %zu colour pick failure points in all, %zu runs, %.1f s\n", points,
+                runs, seconds);
 }
 
 } // namespace

@@ -55,17 +55,6 @@ DialogStep resetColours(std::wstring& caption, std::wstring& text) {
     });
 }
 
-// The colour at the centre of a swatch as it is painted now.
-COLORREF swatchPixel(HWND dialog, int swatch) {
-    RedrawWindow(dialog, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    HWND control = GetDlgItem(dialog, swatch);
-    RECT area{};
-    GetClientRect(control, &area);
-    const int x = area.right / 2, y = area.bottom / 2;
-    return windowPixels(control, x, y, x + 1, y + 1).at(0);
-}
-
 // Whether any pixel of the control shows the colour.
 bool showsColour(HWND control, COLORREF colour) {
     RECT area{};
