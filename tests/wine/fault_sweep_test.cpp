@@ -709,7 +709,7 @@ TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCa
             EXPECT_EQ(start.parameters, expected.parameters);
         }
         endRun(run, record, {before, chosen, cleanPixels},
-               [](const std::wstring&, const StoredValue&) { return false; });
+               [](const std::wstring&, const KeyValue&) { return false; });
         if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
             break;
         }
@@ -869,7 +869,7 @@ TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
                     << "the swatch shows another colour than the dialog holds";
             }
             endRun(run, record, {before, chosen, cleanPixels},
-                   [&](const std::wstring& name, const StoredValue&) {
+                   [&](const std::wstring& name, const KeyValue&) {
                        return isPicked(name) ? pickedAsAllowed(name, after)
                                              : writtenByDialog(*pick.dialog, name);
                    });
