@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <new>
 #include <iterator>
+#include <utility>
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "texts are UTF-16 on this platform");
 
@@ -21,6 +22,25 @@ namespace {
 HICON loadIcon(int id, int width, int height) {
     return static_cast<HICON>(
         LoadImageW(g_library.instance, MAKEINTRESOURCEW(id), IMAGE_ICON, width, height, 0));
+}
+
+// The four icons of the navigation row, each loaded where it is still missing: all of them at
+// attach, and at each paint those that attach could not load (a device short of memory refuses
+// them), so that the row comes back without a restart of the Today screen. One load per missing
+// icon and paint, none once they are there.
+void loadMissingIcons() {
+    const ItemIconIds& ids = itemIconIds(GetSystemMetrics(SM_CXSCREEN));
+    const int width = iconLoadSide(screenDpiX());
+    const int height = iconLoadSide(screenDpiY());
+    const std::pair<HICON*, int> icons[] = {{&g_library.calendarIcon, ids.calendar},
+                                            {&g_library.previousIcon, ids.previousMonth},
+                                            {&g_library.nextIcon, ids.nextMonth},
+                                            {&g_library.todayIcon, ids.todayDot}};
+    for (const auto& [icon, id] : icons) {
+        if (*icon == nullptr) {
+            *icon = loadIcon(id, width, height);
+        }
+    }
 }
 
 void destroyIcon(HICON& icon) {
@@ -107,6 +127,7 @@ void letHostDrawBackground(HWND window, HDC dc) {
 
 void paintItem(HWND window) {
     recoverSettings(window);
+    loadMissingIcons();
     const PainterIcons icons = {g_library.calendarIcon, g_library.previousIcon, g_library.nextIcon,
                                 g_library.todayIcon};
     paintItemWindow(window, g_item, g_settings, icons);
@@ -130,15 +151,8 @@ void libraryAttach(HINSTANCE instance) {
                     reinterpret_cast<const wchar_t*>(item.caption.japanese));
     }
 
-    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const ItemIconIds& ids = itemIconIds(screenWidth);
-    g_library.iconSize = iconTapSize(screenWidth);
-    int width = iconLoadSide(screenDpiX());
-    int height = iconLoadSide(screenDpiY());
-    g_library.calendarIcon = loadIcon(ids.calendar, width, height);
-    g_library.previousIcon = loadIcon(ids.previousMonth, width, height);
-    g_library.nextIcon = loadIcon(ids.nextMonth, width, height);
-    g_library.todayIcon = loadIcon(ids.todayDot, width, height);
+    g_library.iconSize = iconTapSize(GetSystemMetrics(SM_CXSCREEN));
+    loadMissingIcons();
 
     if (LoadStringW(instance, IDS_CLASS_NAME, g_library.className,
                     static_cast<int>(std::size(g_library.className))) == 0) {

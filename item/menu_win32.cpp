@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kDayKindPosition = 4; // the fifth entry, counted from 0
-
 const wchar_t* wide(const char16_t* text) {
     return reinterpret_cast<const wchar_t*>(text);
 }
@@ -26,17 +24,32 @@ void requestRepaint(HWND window) {
 }
 
 // The shared day-kind submenu lives until library detach: it leaves a TapMenu before that menu
-// is destroyed, so that destroying the TapMenu never takes it along.
+// is destroyed, so that destroying the TapMenu never takes it along. It is looked for at every
+// place: where an entry before it could not be appended, it stands higher than the fifth.
 void releaseDayKindSubmenu(HMENU menu) {
-    if (menu != nullptr && GetSubMenu(menu, kDayKindPosition) == g_library.dayKindMenu) {
-        RemoveMenu(menu, kDayKindPosition, MF_BYPOSITION);
+    if (menu == nullptr || g_library.dayKindMenu == nullptr) {
+        return;
+    }
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        if (GetSubMenu(menu, position) == g_library.dayKindMenu) {
+            RemoveMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
+            return;
+        }
     }
 }
 
-// The shared submenu keeps its identity from attach to detach; each TapMenu gives it its entries
-// anew in the language that the menu opens in (removed and appended, which the device's menus
-// offer as the desktop's do).
+// The shared submenu keeps its identity from attach to detach (where attach could not make it,
+// the next TapMenu that opens makes it); each TapMenu gives it its entries anew in the language
+// that the menu opens in (removed and appended, which the device's menus offer as the desktop's
+// do).
 void captionDayKindSubmenu(InterfaceLanguage language) {
+    if (g_library.dayKindMenu == nullptr) {
+        g_library.dayKindMenu = CreatePopupMenu();
+        if (g_library.dayKindMenu == nullptr) {
+            return;
+        }
+    }
     HMENU submenu = g_library.dayKindMenu;
     while (RemoveMenu(submenu, 0, MF_BYPOSITION)) {
     }
@@ -57,6 +70,9 @@ HMENU buildTapMenu(InterfaceLanguage language) {
             AppendMenuW(menu, MF_STRING, item.command, wide(textIn(item.caption, language)));
             break;
         case TapMenuKind::DayKindSubmenu:
+            if (g_library.dayKindMenu == nullptr) {
+                break; // this menu opens without the day kinds; the next one tries again
+            }
             AppendMenuW(menu, MF_STRING | MF_POPUP,
                         reinterpret_cast<UINT_PTR>(g_library.dayKindMenu),
                         wide(textIn(item.caption, language)));

@@ -19,7 +19,8 @@ struct Injection {
     std::size_t failing = 0;
     UINT menuPick = 0;
     COLORREF colourPick = 0;
-    bool counting = false; // inside failsNow, whose record may itself allocate
+    bool counting = false;        // inside failsNow, whose record may itself allocate
+    bool runtimeStarting = false; // inside the library's entry at attach
 };
 Injection g_injection;
 
@@ -27,7 +28,8 @@ Injection g_injection;
 // counted (the record's own allocation, where the test program's imports are patched) is
 // neither counted nor failed.
 bool failsNow(FaultCall call) {
-    if (g_injection.counting) {
+    if (g_injection.counting ||
+        (g_injection.runtimeStarting && call == FaultCall::HeapAllocation)) {
         return false;
     }
     FaultRecord& record = g_injection.record;
@@ -255,6 +257,19 @@ BOOL WINAPI faultAppendMenu(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text)
     return g_real.appendMenu(menu, flags, item, text);
 }
 
+// The commands of a menu in the order it shows them, a submenu's where its entry stands.
+void listMenu(HMENU menu, std::vector<UINT>& into) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        HMENU submenu = GetSubMenu(menu, i);
+        if (submenu != nullptr) {
+            listMenu(submenu, into);
+        } else {
+            into.push_back(GetMenuItemID(menu, i));
+        }
+    }
+}
+
 // The user's pick stands in for the tracking on the screen: the command is posted to the owner
 // as the menu posts it, once the menu is known to hold it.
 BOOL WINAPI faultTrackPopupMenuEx(HMENU menu, UINT, int, int, HWND owner, LPTPMPARAMS) {
@@ -262,6 +277,11 @@ BOOL WINAPI faultTrackPopupMenuEx(HMENU menu, UINT, int, int, HWND owner, LPTPMP
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
+    const bool counting = g_injection.counting;
+    g_injection.counting = true;
+    g_injection.record.menuShown.clear();
+    listMenu(menu, g_injection.record.menuShown);
+    g_injection.counting = counting;
     const UINT pick = g_injection.menuPick;
     g_injection.menuPick = 0;
     if (pick != 0 && GetMenuState(menu, pick, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
@@ -486,7 +506,14 @@ const char* faultCallName(FaultCall call) {
     return kNames[static_cast<int>(call)];
 }
 
-int patchLibraryImports(HMODULE library) {
+namespace {
+
+// Puts the wrappers into the library's import address table in place of the failable calls.
+// With resolve, the table is the one the loader left unbound (DONT_RESOLVE_DLL_REFERENCES): each
+// named library is loaded (into imported, released again at unload) and every entry bound to its
+// function, by name or by ordinal; without, the entries already hold the platform's functions.
+// The number of entries replaced, or -1 where an import could not be bound.
+int placeImports(HMODULE library, bool resolve, std::vector<HMODULE>* imported) {
     auto* base = reinterpret_cast<BYTE*>(library);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -499,28 +526,127 @@ int patchLibraryImports(HMODULE library) {
     for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
          d->Name != 0; ++d) {
         const char* dll = reinterpret_cast<const char*>(base + d->Name);
-        if (d->OriginalFirstThunk == 0) {
+        HMODULE from = nullptr;
+        if (resolve) {
+            from = LoadLibraryA(dll);
+            if (from == nullptr) {
+                return -1;
+            }
+            imported->push_back(from);
+        }
+        // An unbound table holds the names itself where no separate list of them was kept.
+        const DWORD namesAt = d->OriginalFirstThunk != 0 ? d->OriginalFirstThunk
+                              : resolve                  ? d->FirstThunk
+                                                         : 0;
+        if (namesAt == 0) {
             continue; // no names to go by
         }
-        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + namesAt);
         auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
         for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) {
-                continue;
-            }
-            const auto* byName =
-                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            const Replacement* r = replacementOf(dll, reinterpret_cast<const char*>(byName->Name));
-            if (r == nullptr) {
-                continue;
-            }
+            const bool byOrdinal = IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal);
+            const char* function =
+                byOrdinal
+                    ? nullptr
+                    : reinterpret_cast<const char*>(reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(
+                                                        base + names->u1.AddressOfData)
+                                                        ->Name);
             void** at = reinterpret_cast<void**>(&addresses->u1.Function);
-            *r->original = *at;
-            writeSlot(at, r->wrapper);
-            ++patched;
+            void* real = *at;
+            if (resolve) {
+                real = reinterpret_cast<void*>(GetProcAddress(
+                    from,
+                    byOrdinal ? MAKEINTRESOURCEA(IMAGE_ORDINAL(names->u1.Ordinal)) : function));
+                if (real == nullptr) {
+                    return -1;
+                }
+            }
+            const Replacement* r = function != nullptr ? replacementOf(dll, function) : nullptr;
+            if (r != nullptr) {
+                *r->original = real;
+                writeSlot(at, r->wrapper);
+                ++patched;
+            } else if (resolve) {
+                writeSlot(at, real);
+            }
         }
     }
     return patched;
+}
+
+using EntryPoint = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+
+// What the loader does for a library at attach and detach: its thread-local storage callbacks
+// first, then its entry point (the runtime's start-up, which calls DllMain). The entry's answer.
+BOOL callEntry(HMODULE library, DWORD reason) {
+    auto* base = reinterpret_cast<BYTE*>(library);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& tls = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS];
+    if (tls.VirtualAddress != 0) {
+        const auto* directory =
+            reinterpret_cast<const IMAGE_TLS_DIRECTORY*>(base + tls.VirtualAddress);
+        // The image was relocated where it was mapped: the directory holds addresses.
+        const auto* callbacks =
+            reinterpret_cast<const PIMAGE_TLS_CALLBACK*>(directory->AddressOfCallBacks);
+        for (; callbacks != nullptr && *callbacks != nullptr; ++callbacks) {
+            (*callbacks)(library, reason, nullptr);
+        }
+    }
+    if (nt->OptionalHeader.AddressOfEntryPoint == 0) {
+        return TRUE;
+    }
+    const auto entry = reinterpret_cast<EntryPoint>(
+        reinterpret_cast<void*>(base + nt->OptionalHeader.AddressOfEntryPoint));
+    return entry(library, reason, nullptr);
+}
+
+// The libraries that loadLibraryUnderFaults loaded for the library's imports.
+std::vector<HMODULE> g_imported;
+
+void unloadImports() {
+    for (auto m = g_imported.rbegin(); m != g_imported.rend(); ++m) {
+        FreeLibrary(*m);
+    }
+    g_imported.clear();
+}
+
+} // namespace
+
+int patchLibraryImports(HMODULE library) {
+    return placeImports(library, false, nullptr);
+}
+
+HMODULE loadLibraryUnderFaults(const wchar_t* path) {
+    HMODULE library = LoadLibraryExW(path, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    if (library == nullptr) {
+        return nullptr;
+    }
+    if (placeImports(library, true, &g_imported) <= 0) {
+        unloadImports();
+        FreeLibrary(library);
+        return nullptr;
+    }
+    g_injection.runtimeStarting = true;
+    const BOOL attached = callEntry(library, DLL_PROCESS_ATTACH);
+    g_injection.runtimeStarting = false;
+    if (!attached) {
+        // As the loader answers an attach that failed: the library detached, unloaded, no handle.
+        callEntry(library, DLL_PROCESS_DETACH);
+        unloadImports();
+        FreeLibrary(library);
+        return nullptr;
+    }
+    return library;
+}
+
+void unloadLibraryUnderFaults(HMODULE library) {
+    if (library == nullptr) {
+        return;
+    }
+    callEntry(library, DLL_PROCESS_DETACH);
+    FreeLibrary(library);
+    unloadImports();
 }
 
 void armFault(std::size_t n) {

@@ -60,6 +60,8 @@ struct FaultRecord {
     std::vector<FaultCall> calls;       // every failable call, in order
     std::vector<HGDIOBJ> gdiObjects;    // fonts, pens and brushes made
     std::vector<HMENU> menus;           // pop-up menus made
+    std::vector<UINT> menuShown;        // the last menu tracked: its commands, each submenu's
+                                        // within its entry's place
     std::vector<HANDLE> icons;          // images loaded
     int keysOpen = 0;                   // registry keys opened and not closed
     int filesOpen = 0;                  // files opened and not closed
@@ -74,6 +76,23 @@ struct FaultRecord {
 // make) with the wrappers: a library's, or a program's own (its module handle). The number of
 // entries replaced.
 int patchLibraryImports(HMODULE library);
+// Loads the library with the wrappers in its import table before any of its code runs, so that
+// its attach (DllMain, inside LoadLibrary for the host) meets the failing calls too. The loader
+// maps and relocates the image but neither binds its imports nor attaches it
+// (DONT_RESOLVE_DLL_REFERENCES); this binds them itself, by name or ordinal from the libraries
+// it names, with the wrappers in place of the failable calls as patchLibraryImports places them,
+// then attaches it as the loader does: its thread-local storage callbacks, then its entry point
+// (the runtime's start-up, which calls DllMain). Unlike the host's LoadLibrary it never attaches
+// the library to threads, and the library's own imports are held only while it is loaded. Null
+// where the attach failed (the library then detached and unloaded again, as the loader does).
+// The heap allocations inside the entry at attach are counted as none: the item's attach
+// allocates nothing, and those of the runtime's start-up (its locks, its exception pool, its
+// record of the loading thread) are the toolchain's; the threads library of the Windows build
+// ends the process when that record cannot be allocated (a read of address 0 in pthread_once),
+// which no code of the item can mend and which the device's runtime does not share.
+HMODULE loadLibraryUnderFaults(const wchar_t* path);
+// Detaches a library that loadLibraryUnderFaults attached, then unloads it and its imports.
+void unloadLibraryUnderFaults(HMODULE library);
 // Starts a new record; call number n (from 1) of the record fails, 0 makes none fail.
 void armFault(std::size_t n);
 const FaultRecord& faultRecord();

@@ -88,17 +88,18 @@ void writeHolidayFile(const SYSTEMTIME& today) {
     std::ofstream((itemFolder() + L"\\fete2.txt").c_str(), std::ios::binary) << line;
 }
 
-// The kernel handles of this process, found as every handle value that names an open handle
-// (Wine numbers them from 4 in steps of 4, lowest free first; its handle count reads 0), save the
-// locks of the runtime's exception support: a mutant and semaphores that the library's runtime
-// makes at the first exception thrown in it (a heap that has run out) and keeps while it is
-// loaded, as it keeps its icons.
-int kernelHandles() {
+// The kernel handles of this process by value, with their kinds, found as every handle value
+// that names an open handle (Wine numbers them from 4 in steps of 4, lowest free first; its
+// handle count reads 0), save the locks of the runtime's exception support: a mutant and
+// semaphores that the library's runtime makes at the first exception thrown in it (a heap that
+// has run out) and keeps while it is loaded, as it keeps its icons.
+using KernelHandles = std::map<ULONG_PTR, std::wstring>;
+KernelHandles openKernelHandles() {
     using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
     static const auto queryObject = reinterpret_cast<QueryObject>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
     constexpr int kObjectTypeInformation = 2;
-    int handles = 0;
+    KernelHandles handles;
     for (ULONG_PTR value = 4; value < 0x4000; value += 4) {
         DWORD flags = 0;
         if (!GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
@@ -107,17 +108,48 @@ int kernelHandles() {
         alignas(8) BYTE type[512] = {};
         ULONG size = 0;
         const auto* name = reinterpret_cast<const UNICODE_STRING*>(type);
+        std::wstring kind;
         if (queryObject != nullptr &&
             queryObject(reinterpret_cast<HANDLE>(value), kObjectTypeInformation, type, sizeof type,
                         &size) == 0 &&
-            name->Buffer != nullptr &&
-            (std::wcscmp(name->Buffer, L"Mutant") == 0 ||
-             std::wcscmp(name->Buffer, L"Semaphore") == 0)) {
+            name->Buffer != nullptr) {
+            kind.assign(name->Buffer, name->Length / sizeof(wchar_t));
+        }
+        if (kind == L"Mutant" || kind == L"Semaphore") {
             continue;
         }
-        ++handles;
+        handles[value] = kind;
     }
     return handles;
+}
+
+int kernelHandles() {
+    return static_cast<int>(openKernelHandles().size());
+}
+
+// The handles opened since before and still open, save the records that the threads library of
+// the runtime keeps of this thread past the library's unload (its handle duplicated, and an event
+// beside it): one per load, and one more where the library's runtime made another. A handle the
+// item leaks is any other, or an event beyond the records.
+int handlesOpenedBeyondThreadRecords(const KernelHandles& before) {
+    int threads = 0;
+    int events = 0;
+    int others = 0;
+    for (const auto& [value, kind] : openKernelHandles()) {
+        const auto was = before.find(value);
+        if (was != before.end() && was->second == kind) {
+            continue;
+        }
+        if (kind == L"Thread" &&
+            GetThreadId(reinterpret_cast<HANDLE>(value)) == GetCurrentThreadId()) {
+            ++threads;
+        } else if (kind == L"Event") {
+            ++events;
+        } else {
+            ++others;
+        }
+    }
+    return others + std::max(0, events - threads);
 }
 
 std::vector<COLORREF> itemPixels(HWND window) {
@@ -168,6 +200,7 @@ struct Session {
     HWND host = nullptr;
     HANDLE ready = nullptr;
     HMODULE library = nullptr;
+    bool attachedUnderFaults = false; // loaded by loadLibraryUnderFaults
     HWND window = nullptr;
     TODAYLISTITEM listItem{};
 };
@@ -187,6 +220,13 @@ void paint(Session& s) {
 
 LPARAM at(POINT p) {
     return MAKELPARAM(p.x, p.y);
+}
+
+// A tap on the calendar icon: its menu opens, and the run's pick (or nothing) is chosen.
+void tapOnCalendarIcon(Session& s) {
+    SendMessageW(s.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageW(s.window, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    pumpMessages();
 }
 
 // Creates the item with its library's imports patched; the boundaries of the steps, as call
@@ -238,9 +278,63 @@ bool openSession(Session& s, std::size_t failing, const Points& points,
     pumpMessages();
     boundary();
     setMenuPick(0);
-    SendMessageW(s.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-    SendMessageW(s.window, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-    pumpMessages();
+    tapOnCalendarIcon(s);
+    boundary();
+    return true;
+}
+
+// The steps of the attach path, by name, for the figures.
+enum AttachStep {
+    AttachStepLoad,
+    AttachStepCreation,
+    AttachStepQuery,
+    AttachStepFirstPaint,
+    AttachStepTapOnIcon,
+    AttachStepCount
+};
+constexpr const char* kAttachStepNames[AttachStepCount] = {"library attach", "item window created",
+                                                           "refresh query", "first paint",
+                                                           "tap on the icon, menu"};
+
+// Loads the library as the host does, but with its imports patched before its attach runs
+// (loadLibraryUnderFaults), then the attach path: the item window created as the host creates it,
+// a refresh query, the first paint, a tap on the calendar icon with its menu, nothing picked. The
+// boundaries of the steps, as call counts of the record, into bounds when given.
+bool openAttachedSession(Session& s, std::size_t failing, std::vector<std::size_t>* bounds) {
+    s.host = openGreyHost(RGB(0, 0, 0));
+    s.ready = CreateEventW(nullptr, TRUE, TRUE, TODAY_SHELL_READY_EVENT);
+    if (s.host == nullptr || s.ready == nullptr) {
+        return false;
+    }
+    const auto boundary = [bounds] {
+        if (bounds != nullptr) {
+            bounds->push_back(faultRecord().calls.size());
+        }
+    };
+    s.attachedUnderFaults = true;
+    armFault(failing);
+    s.library = loadLibraryUnderFaults(besideTests(L"moonleaf.dll").c_str());
+    boundary();
+    if (s.library == nullptr) {
+        return true; // an attach that failed is one outcome of a failing call
+    }
+    s.handlesAtLoad = kernelHandles();
+    auto initialize = reinterpret_cast<PFNCUSTOMINITIALIZEITEM>(reinterpret_cast<void*>(
+        GetProcAddress(s.library, MAKEINTRESOURCEA(TODAY_INITIALIZE_ORDINAL))));
+    if (initialize == nullptr) {
+        return false;
+    }
+    s.window = initialize(&s.listItem, s.host);
+    boundary();
+    if (s.window == nullptr) {
+        return true;
+    }
+    query(s);
+    boundary();
+    paint(s);
+    boundary();
+    setMenuPick(0);
+    tapOnCalendarIcon(s);
     boundary();
     return true;
 }
@@ -256,7 +350,11 @@ void closeSession(Session& s) {
     }
     pumpMessages();
     if (s.library != nullptr) {
-        FreeLibrary(s.library);
+        if (s.attachedUnderFaults) {
+            unloadLibraryUnderFaults(s.library);
+        } else {
+            FreeLibrary(s.library);
+        }
         s.library = nullptr;
     }
     if (s.ready != nullptr) {
@@ -372,7 +470,21 @@ struct Reference {
     const StoredKey& before;
     const StoredKey& chosen;
     const std::vector<COLORREF>& pixels;
+    // The menu that a tap on the calendar icon shows in the clean run, where the check asks for
+    // the menu once the calls are answered again.
+    const std::vector<UINT>* menuShown = nullptr;
 };
+
+// Whether the icon is still there to draw.
+bool iconAlive(HANDLE icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(static_cast<HICON>(icon), &info)) {
+        return false;
+    }
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+}
 
 // The end of a run: the calls answered again, a refresh query and a paint; the window destroyed
 // and the library unloaded; then nothing of theirs left, and the key as before or as the user
@@ -385,17 +497,31 @@ void endRun(Session& run, const FaultRecord& record, const Reference& reference,
         query(run);
         paint(run);
         recovered = itemPixels(run.window);
+        if (reference.menuShown != nullptr) {
+            setMenuPick(0);
+            tapOnCalendarIcon(run);
+            EXPECT_TRUE(faultRecord().menuShown == *reference.menuShown)
+                << "the recovered item's menu shows otherwise";
+        }
     }
+    const FaultRecord recovery = faultRecord();
     DestroyWindow(run.window);
     run.window = nullptr;
     pumpMessages();
-    for (HGDIOBJ object : record.gdiObjects) {
-        EXPECT_EQ(GetObjectType(object), 0u) << "a GDI object outlived the window";
+    for (const FaultRecord* part : {&record, &recovery}) {
+        for (HGDIOBJ object : part->gdiObjects) {
+            EXPECT_EQ(GetObjectType(object), 0u) << "a GDI object outlived the window";
+        }
     }
     EXPECT_EQ(kernelHandles(), run.handlesAtLoad) << "a kernel handle outlived the window";
     closeSession(run);
-    for (HMENU menu : record.menus) {
-        EXPECT_FALSE(IsMenu(menu)) << "a menu outlived the library";
+    for (const FaultRecord* part : {&record, &recovery}) {
+        for (HMENU menu : part->menus) {
+            EXPECT_FALSE(IsMenu(menu)) << "a menu outlived the library";
+        }
+        for (HANDLE icon : part->icons) {
+            EXPECT_FALSE(iconAlive(icon)) << "an icon outlived the library";
+        }
     }
     const StoredKey after = storedItemKey();
     for (const auto& [name, value] : after) {
@@ -422,6 +548,25 @@ void endRun(Session& run, const FaultRecord& record, const Reference& reference,
                 << "the recovered item paints otherwise than a fresh one";
         }
     }
+}
+
+// The failure points of each step of a path, from the boundaries of its steps.
+void printStepPoints(std::span<const char* const> names, const std::vector<std::size_t>& bounds) {
+    std::size_t from = 0;
+    for (std::size_t step = 0; step < names.size() && step < bounds.size(); ++step) {
+        std::printf("fault sweep: %-28s %4zu failure points\n", names[step], bounds[step] - from);
+        from = bounds[step];
+    }
+}
+
+// What the path's own record must show in every run: no message box, no dialog, no registry
+// key or file left open, and the armed call met.
+void expectPathRecordClean(const FaultRecord& record, std::size_t failing) {
+    EXPECT_TRUE(failing == 0 || record.failed) << "the path took another way";
+    EXPECT_EQ(record.messageBoxes, 0);
+    EXPECT_EQ(record.dialogs, 0);
+    EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
+    EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
 }
 
 // The everyday path: make test sweeps it on the default screen (one to four minutes, as the
@@ -478,12 +623,7 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNoth
         << "the clean run's tag changed nothing";
     const std::size_t total = cleanRecord.calls.size();
 
-    std::size_t from = 0;
-    for (int step = 0; step < StepCount; ++step) {
-        std::printf("fault sweep: %-28s %4zu failure points\n", kStepNames[step],
-                    bounds[step] - from);
-        from = bounds[step];
-    }
+    printStepPoints(kStepNames, bounds);
 
     for (std::size_t n = 1; n <= total + 1; ++n) {
         const std::size_t failing = n <= total ? n : 0; // the last run: nothing fails
@@ -497,13 +637,9 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNoth
         Session run;
         ASSERT_TRUE(openSession(run, failing, points, nullptr));
         const FaultRecord record = faultRecord();
-        EXPECT_TRUE(failing == 0 || record.failed) << "the path took another way";
-        EXPECT_EQ(record.messageBoxes, 0);
-        EXPECT_EQ(record.dialogs, 0);
-        EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
-        EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+        expectPathRecordClean(record, failing);
 
-        endRun(run, record, {before, chosen, cleanPixels},
+        endRun(run, record, {before, chosen, cleanPixels, &cleanRecord.menuShown},
                [&](const std::wstring& name, const KeyValue& value) {
                    return name == taggedMonth && oneDayTagged(before.at(name), value);
                });
@@ -515,6 +651,81 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNoth
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("fault sweep: %zu failure points in all, %zu runs, %.1f s\n", total, total + 2,
                 seconds);
+}
+
+// The library's attach and the item's first minutes, with the attach under the failing calls
+// too: the shared day-kind submenu and the four icons are made there, inside the host's
+// LoadLibrary. A run that failed at attach must still end with the icons painted and the day
+// kinds in the menu once the calls are answered again, as the Today screen attaches the library
+// once per start. make test fails the attach's own calls on the default screen (seconds), make
+// soak (MOONLEAF_SOAK_CYCLES set) every call of the path on every device screen (minutes each).
+TEST_F(ScreenFaultSweep, EveryFailingCallOfTheAttachLeavesTheItemWholeOnceCallsAnswerAgain) {
+    const bool soak = std::getenv("MOONLEAF_SOAK_CYCLES") != nullptr;
+    if (!soak && !onScreen(480, 640, 192)) {
+        GTEST_SKIP() << "make soak sweeps this screen";
+    }
+    const auto started = std::chrono::steady_clock::now();
+    storeUsersKey(today);
+    const StoredKey before = storedItemKey();
+
+    // A first run loads what the library's own libraries keep loaded once they were.
+    Session warm;
+    ASSERT_TRUE(openAttachedSession(warm, 0, nullptr));
+    closeSession(warm);
+    storeUsersKey(today);
+
+    Session clean;
+    std::vector<std::size_t> bounds;
+    const KernelHandles handlesBefore = openKernelHandles();
+    ASSERT_TRUE(openAttachedSession(clean, 0, &bounds));
+    ASSERT_NE(clean.window, nullptr);
+    const FaultRecord cleanRecord = faultRecord();
+    ASSERT_EQ(cleanRecord.icons.size(), 4u) << "the attach loads the four icons";
+    for (const UINT dayKind : {CMD_DAY_COLOURS, CMD_DAY_BACKGROUND}) {
+        EXPECT_EQ(std::count(cleanRecord.menuShown.begin(), cleanRecord.menuShown.end(), dayKind),
+                  1)
+            << "the menu lacks the day kind of command " << dayKind;
+    }
+    armFault(0);
+    query(clean);
+    paint(clean);
+    const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
+    closeSession(clean);
+    ASSERT_EQ(handlesOpenedBeyondThreadRecords(handlesBefore), 0)
+        << "the clean run keeps kernel handles";
+    const StoredKey chosen = storedItemKey();
+    ASSERT_EQ(bounds.size(), static_cast<std::size_t>(AttachStepCount));
+    const std::size_t total = cleanRecord.calls.size();
+    printStepPoints(kAttachStepNames, bounds);
+
+    // make test fails the calls of the attach itself, which only this sweep reaches (the later
+    // steps' calls are the everyday path's, swept after a clean attach); make soak fails every
+    // call of the path.
+    const std::size_t swept = soak ? total : bounds[AttachStepLoad];
+    for (std::size_t n = 1; n <= swept + 1; ++n) {
+        const std::size_t failing = n <= swept ? n : 0; // the last run: nothing fails
+        SCOPED_TRACE(describeFailure(cleanRecord, failing));
+        if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
+            std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, failing).c_str());
+        }
+        storeUsersKey(today);
+        const KernelHandles handlesBeforeRun = openKernelHandles();
+        Session run;
+        ASSERT_TRUE(openAttachedSession(run, failing, nullptr));
+        const FaultRecord record = faultRecord();
+        expectPathRecordClean(record, failing);
+        endRun(run, record, {before, chosen, cleanPixels, &cleanRecord.menuShown},
+               [](const std::wstring&, const StoredValue&) { return false; });
+        EXPECT_EQ(handlesOpenedBeyondThreadRecords(handlesBeforeRun), 0)
+            << "a kernel handle outlived the library";
+        if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
+            break;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("fault sweep: %zu attach path failure points in all, %zu runs, %.1f s\n", total,
+                swept + 3, seconds);
 }
 
 // Opens the item with nothing failing: created, queried, laid out and painted.
