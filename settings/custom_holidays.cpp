@@ -34,6 +34,8 @@ struct HolidayScan {
     int32_t month = 0;
     bool changed = false;    // a date added to it since it was read
     bool incomplete = false; // a month's key could not be had or its mask not written
+    HolidayWordVisitor report = nullptr;
+    void* context = nullptr;
 };
 
 void finishScanMonth(HolidayScan& scan) {
@@ -44,11 +46,7 @@ void finishScanMonth(HolidayScan& scan) {
     scan.changed = false;
 }
 
-void addHolidayWord(void* context, const HolidayWord& word) {
-    if (word.kind != HolidayWordKind::Date) {
-        return;
-    }
-    auto& scan = *static_cast<HolidayScan*>(context);
+void addDate(HolidayScan& scan, const HolidayWord& word) {
     CustomHolidayStore& store = *scan.store;
     if (!scan.loaded || scan.year != word.year || scan.month != word.month) {
         finishScanMonth(scan);
@@ -67,6 +65,16 @@ void addHolidayWord(void* context, const HolidayWord& word) {
         scan.changed = true;
     } else if (!storeHolidayMonth(store, word.year, word.month)) {
         scan.incomplete = true;
+    }
+}
+
+void addHolidayWord(void* context, const HolidayWord& word) {
+    auto& scan = *static_cast<HolidayScan*>(context);
+    if (word.kind == HolidayWordKind::Date) {
+        addDate(scan, word);
+    }
+    if (scan.report != nullptr) {
+        scan.report(scan.context, word);
     }
 }
 
@@ -198,9 +206,12 @@ void clearCustomHolidays() {
     regCloseKey(itemKey);
 }
 
-bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text) {
+bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text,
+                      HolidayWordVisitor report, void* context) {
     HolidayScan scan;
     scan.store = &store;
+    scan.report = report;
+    scan.context = context;
     scanHolidayText(text, addHolidayWord, &scan);
     finishScanMonth(scan);
     return !scan.incomplete;

@@ -3,6 +3,8 @@
 // painting in place of the built-in rules.
 #pragma once
 
+#include "settings/holiday_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -30,8 +32,10 @@ void clearCustomHolidays();
 // Every date of a holiday file's text added to the store. The dates of one month that follow one
 // another are gathered in the store's mask and its month key written once, when the text moves
 // to another month or ends; a date already there writes nothing. The store is not cleared first.
-// False when a month key could not be had or a mask not written.
-bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text);
+// False when a month key could not be had or a mask not written. report, when given, hears each
+// word after it was stored, as scanHolidayText's visitor does.
+bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text,
+                      HolidayWordVisitor report = nullptr, void* context = nullptr);
 
 // Rebuilds the store from the file hdcountry (4-6) selects under programFilesPath
 // ("%s\Moonleaf\fete1.txt" .. fete3.txt): cleared, then every date of the file, if it opens.
