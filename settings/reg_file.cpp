@@ -131,7 +131,15 @@ std::vector<std::string_view> logicalLines(std::string_view text, std::string& j
         size_t offset;
         size_t length;
     };
+    // Room for every line at once: a file read in the fuzzers and the tools is read whole, and
+    // growing these one line at a time cost more than the lines themselves.
+    size_t lineCount = 1;
+    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+        ++lineCount;
+    }
     std::vector<Span> spans;
+    spans.reserve(lineCount);
+    firstLine.reserve(lineCount);
     bool continuing = false;
     int number = 0;
     size_t start = 0;
@@ -227,6 +235,9 @@ enum class Quoted { Ok, Unterminated, NotUtf8 };
 Quoted unescape(std::string_view body, Dialect dialect, std::u16string& value) {
     std::string raw; // the editor's text as UTF-8
     value.clear();
+    // Each character of the body makes at most one of raw and one unit of value.
+    raw.reserve(body.size());
+    value.reserve(body.size());
     for (size_t i = 0; i < body.size(); ++i) {
         char ch = body[i];
         if (ch == '\\' && i + 1 < body.size()) {
@@ -272,6 +283,7 @@ Quoted parseQuoted(std::string_view text, Dialect dialect, std::u16string& value
 }
 
 void appendUtf16Bytes(const std::u16string& text, std::vector<uint8_t>& bytes) {
+    bytes.reserve(bytes.size() + 2 * text.size() + 2); // the units and the null after them
     for (char16_t ch : text) {
         bytes.push_back(static_cast<uint8_t>(ch & 0xFF));
         bytes.push_back(static_cast<uint8_t>(ch >> 8));
@@ -571,9 +583,15 @@ void appendValue(std::u16string& out, const RegFileValue& value) {
         std::snprintf(piece, sizeof piece, "hex(%x):", value.type);
         appendAscii(out, piece);
     }
+    // Each byte as two lower-case digits, a comma before all but the first.
+    constexpr char16_t kDigits[] = u"0123456789abcdef";
+    out.reserve(out.size() + 3 * value.bytes.size());
     for (size_t i = 0; i < value.bytes.size(); ++i) {
-        std::snprintf(piece, sizeof piece, i == 0 ? "%02x" : ",%02x", value.bytes[i]);
-        appendAscii(out, piece);
+        if (i > 0) {
+            out.push_back(u',');
+        }
+        out.push_back(kDigits[value.bytes[i] >> 4]);
+        out.push_back(kDigits[value.bytes[i] & 0xF]);
     }
 }
 
@@ -591,6 +609,7 @@ std::string regFileText(const RegFile& file) {
         }
     }
     std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 + 2 * text.size());
     for (char16_t c : text) {
         bytes.push_back(static_cast<char>(c & 0xFF));
         bytes.push_back(static_cast<char>(c >> 8));
