@@ -419,13 +419,55 @@ std::string keyPath(std::string_view line, Dialect dialect, std::u16string& path
     return {};
 }
 
+// The first line that is not empty, without its line end, and its number; when every line is
+// empty, an empty view and the number of the last line. Lines before it are empty, so none of
+// them goes on over the next: it is the first logical line that is not empty, as it stands.
+std::string_view firstFilledLine(std::string_view text, int& number) {
+    number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        ++number;
+        if (!line.empty()) {
+            return line;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+// Does the file's first line name the dialect? Either editor's header for the editor's files.
+bool headerOf(std::string_view line, Dialect dialect) {
+    if (dialect == Dialect::Wine) {
+        return line == "WINE REGISTRY Version 2";
+    }
+    return line == "Windows Registry Editor Version 5.00" || line == "REGEDIT4";
+}
+
 RegFile parseText(std::string_view raw, std::u16string_view onlyBelow, Dialect dialect) {
     RegFile file;
-    std::vector<int> numbers;
     std::string converted;
+    const std::string_view utf8 = asUtf8(raw, converted);
+    // The header is read before the rest is split into lines: a file of the other dialect, or
+    // none, is refused at once, as each reader is tried on files of either.
+    int headerLine = 0;
+    if (!headerOf(firstFilledLine(utf8, headerLine), dialect)) {
+        file.errorLine = headerLine;
+        file.error = dialect == Dialect::Wine
+                         ? "not a Wine registry file (no \"WINE REGISTRY Version 2\" line)"
+                         : "not a registry file (no editor header)";
+        return file;
+    }
+    std::vector<int> numbers;
     std::string joined;
-    const std::vector<std::string_view> lines =
-        logicalLines(asUtf8(raw, converted), joined, numbers);
+    const std::vector<std::string_view> lines = logicalLines(utf8, joined, numbers);
     auto fail = [&](size_t index, std::string message) {
         file.ok = false;
         file.errorLine =
@@ -434,18 +476,9 @@ RegFile parseText(std::string_view raw, std::u16string_view onlyBelow, Dialect d
         file.keys.clear();
         return file;
     };
-    size_t index = 0;
+    size_t index = 0; // the header's line
     while (index < lines.size() && lines[index].empty()) {
         ++index;
-    }
-    if (dialect == Dialect::Wine &&
-        (index >= lines.size() || lines[index] != "WINE REGISTRY Version 2")) {
-        return fail(index, "not a Wine registry file (no \"WINE REGISTRY Version 2\" line)");
-    }
-    if (dialect == Dialect::Editor &&
-        (index >= lines.size() ||
-         (lines[index] != "Windows Registry Editor Version 5.00" && lines[index] != "REGEDIT4"))) {
-        return fail(index, "not a registry file (no editor header)");
     }
     bool passingOver = false; // the values of a key that onlyBelow leaves out
     for (++index; index < lines.size(); ++index) {
