@@ -120,6 +120,22 @@ bool hexValueLine(std::string_view line) {
     return line.substr(end, 4) == "=hex";
 }
 
+// The physical line of the text that starts at start, without its line end (a line feed, or a
+// carriage return and a line feed); start moves past its line feed, past the text's end after
+// the last line.
+std::string_view nextLine(std::string_view text, size_t& start) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+        end = text.size();
+    }
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    start = end + 1;
+    return line;
+}
+
 // The logical lines of the text, without their line ends: a value of the hexadecimal form that
 // goes on over lines ending with a backslash is one line, the blanks that start each following
 // line dropped. A line read whole is a view of the text, a continued one a view of joined;
@@ -144,21 +160,15 @@ std::vector<std::string_view> logicalLines(std::string_view text, std::string& j
     int number = 0;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const size_t lineStart = start;
+        const std::string_view line = nextLine(text, start);
         ++number;
         if (continuing) {
             const size_t skip = line.find_first_not_of(" \t");
             joined.append(skip == std::string_view::npos ? std::string_view() : line.substr(skip));
             spans.back().length = joined.size() - spans.back().offset;
         } else {
-            spans.push_back({false, start, line.size()});
+            spans.push_back({false, lineStart, line.size()});
             firstLine.push_back(number);
         }
         const Span& last = spans.back();
@@ -173,7 +183,6 @@ std::vector<std::string_view> logicalLines(std::string_view text, std::string& j
             joined.pop_back();
             --spans.back().length;
         }
-        start = end + 1;
     }
     std::vector<std::string_view> lines;
     lines.reserve(spans.size());
@@ -426,19 +435,11 @@ std::string_view firstFilledLine(std::string_view text, int& number) {
     number = 0;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const std::string_view line = nextLine(text, start);
         ++number;
         if (!line.empty()) {
             return line;
         }
-        start = end + 1;
     }
     return {};
 }
