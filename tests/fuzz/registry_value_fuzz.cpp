@@ -20,38 +20,68 @@ constexpr int kRowCount = static_cast<int>(std::size(kSettingValues));
 
 constexpr int kWhatCount = kRowCount + kCategoryCount + 2;
 
-// Where a record goes: its key's path and its value's name.
+// Where a record goes: the key (an index into the key paths) and the value's name.
 struct Place {
-    std::u16string path;
+    int key = 0;
     std::u16string name;
+};
+
+// The keys the records go to: the item key, each category's key, then the month keys of the
+// day marks and of the holidays.
+constexpr int kKeyCount = 1 + kCategoryCount + 2;
+
+struct Places {
+    std::u16string keys[kKeyCount];
+    std::vector<Place> values; // by what
 };
 
 // One record of the input: [what][type][size, 2 bytes little-endian][bytes]. what picks a value
 // of the table, a category name, a day mask or a holiday mask. The places are spelled once for
 // every input, as an input costs only the calls it makes.
-const Place& placeOf(int what) {
-    static const std::vector<Place> places = [] {
+const Places& places() {
+    static const Places all = [] {
+        Places made;
         const std::u16string item = kItemKeyPath;
-        std::vector<Place> all;
+        made.keys[0] = item;
         for (const SettingValue& row : kSettingValues) {
-            all.push_back({item, row.name});
+            made.values.push_back({0, row.name});
         }
         for (int category = 0; category < kCategoryCount; ++category) {
             const std::u16string n(1, static_cast<char16_t>(u'1' + category));
-            all.push_back({item + u"\\customdate" + n, u"cday" + n + u"name"});
+            made.keys[1 + category] = item + u"\\customdate" + n;
+            made.values.push_back({1 + category, u"cday" + n + u"name"});
         }
-        all.push_back({item + u"\\customdate1\\20089", u"cday1DWORD"});
-        all.push_back({item + u"\\customholiday1\\20089", u"cholidayday1DWORD"});
-        return all;
+        made.keys[1 + kCategoryCount] = item + u"\\customdate1\\20089";
+        made.values.push_back({1 + kCategoryCount, u"cday1DWORD"});
+        made.keys[2 + kCategoryCount] = item + u"\\customholiday1\\20089";
+        made.values.push_back({2 + kCategoryCount, u"cholidayday1DWORD"});
+        return made;
     }();
-    return places[what];
+    return all;
 }
 
-void storeRecord(int what, uint32_t type, const uint8_t* bytes, uint32_t size) {
-    const Place& place = placeOf(what);
-    RegKey key;
-    if (regCreateKey(place.path.c_str(), key) == RegStatus::Ok) {
-        regSetValue(key, place.name.c_str(), type, bytes, size);
+// Stores the input's records. Each key is made when its first record comes, in the order the
+// records name them, and stays open until the last record is stored: a record costs only the
+// write of its value.
+void storeRecords(const uint8_t* data, std::size_t size) {
+    const Places& all = places();
+    RegKey keys[kKeyCount];
+    std::size_t at = 0;
+    while (at + 4 <= size) {
+        const Place& place = all.values[data[at] % kWhatCount];
+        const uint32_t type = data[at + 1] % 8;
+        uint32_t length = data[at + 2] | static_cast<uint32_t>(data[at + 3]) << 8;
+        at += 4;
+        if (length > size - at) {
+            length = static_cast<uint32_t>(size - at);
+        }
+        RegKey& key = keys[place.key];
+        if (key.handle != 0 || regCreateKey(all.keys[place.key].c_str(), key) == RegStatus::Ok) {
+            regSetValue(key, place.name.c_str(), type, data + at, length);
+        }
+        at += length;
+    }
+    for (RegKey& key : keys) {
         regCloseKey(key);
     }
 }
@@ -60,18 +90,7 @@ void storeRecord(int what, uint32_t type, const uint8_t* bytes, uint32_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     memoryRegistryReset();
-    std::size_t at = 0;
-    while (at + 4 <= size) {
-        const int what = data[at] % kWhatCount;
-        const uint32_t type = data[at + 1] % 8;
-        uint32_t length = data[at + 2] | static_cast<uint32_t>(data[at + 3]) << 8;
-        at += 4;
-        if (length > size - at) {
-            length = static_cast<uint32_t>(size - at);
-        }
-        storeRecord(what, type, data + at, length);
-        at += length;
-    }
+    storeRecords(data, size);
 
     static Settings settings; // as in the item, the record outlives one creation
     loadAllSettingsAtCreation(settings);
