@@ -71,6 +71,9 @@ struct FlatRegistry {
     uint32_t enumIndex = 0;
     uint32_t enumOrder = 0;
     uint32_t enumGeneration = 0;
+    // The path of the call being answered, normalised: one buffer for every call, as a call
+    // answers before the next one starts.
+    char16_t path[kPathUnits];
 };
 
 FlatRegistry g_flat;
@@ -102,12 +105,10 @@ bool sameFolded(const char16_t* a, uint32_t aLength, const char16_t* b, uint32_t
     if (aLength != bLength) {
         return false;
     }
-    // Most names are asked for as they were written: one comparison of the units then.
-    if (std::memcmp(a, b, aLength * sizeof(char16_t)) == 0) {
-        return true;
-    }
+    // Most names are asked for as they were written: their units are folded only when they
+    // differ.
     for (uint32_t i = 0; i < aLength; ++i) {
-        if (folded(a[i]) != folded(b[i])) {
+        if (a[i] != b[i] && folded(a[i]) != folded(b[i])) {
             return false;
         }
     }
@@ -240,7 +241,7 @@ RegistryOperationCounts g_registryOperations;
 RegStatus regCreateKey(const char16_t* path, RegKey& key) {
     ++g_registryOperations.creates;
     key.handle = 0;
-    char16_t full[kPathUnits];
+    char16_t(&full)[kPathUnits] = g_flat.path;
     uint32_t length = 0;
     uint32_t fullHash = 0;
     if (g_flat.failOpens || !normalise(path, full, length, fullHash)) {
@@ -284,7 +285,7 @@ RegStatus regCreateKey(const char16_t* path, RegKey& key) {
 RegStatus regOpenKey(const char16_t* path, RegKey& key) {
     ++g_registryOperations.opens;
     key.handle = 0;
-    char16_t full[kPathUnits];
+    char16_t(&full)[kPathUnits] = g_flat.path;
     uint32_t length = 0;
     uint32_t hash = 0;
     if (g_flat.failOpens || !normalise(path, full, length, hash)) {
@@ -391,7 +392,7 @@ RegStatus regDeleteValue(RegKey key, const char16_t* name) {
 
 RegStatus regDeleteKey(const char16_t* path) {
     ++g_registryOperations.deletes;
-    char16_t full[kPathUnits];
+    char16_t(&full)[kPathUnits] = g_flat.path;
     uint32_t length = 0;
     uint32_t hash = 0;
     if (!normalise(path, full, length, hash)) {
