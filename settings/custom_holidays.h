@@ -33,7 +33,8 @@ void clearCustomHolidays();
 // another are gathered in the store's mask and its month key written once, when the text moves
 // to another month or ends; a date already there writes nothing. The store is not cleared first.
 // False when a month key could not be had or a mask not written. report, when given, hears each
-// word after it was stored, as scanHolidayText's visitor does.
+// word as scanHolidayText's visitor does, once the store has taken it: a date's day is then in
+// the store's mask.
 bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text,
                       HolidayWordVisitor report = nullptr, void* context = nullptr);
 

@@ -438,4 +438,29 @@ TEST_F(HolidayStore, DatesOfOneMonthInARowWriteItsKeyOnce) {
     EXPECT_EQ(store.mask, 0xFu); // the month of the last date, as stored
 }
 
+TEST_F(HolidayStore, EachWordIsHeardInOrderOnceTheStoreHoldsIt) {
+    // What a caller hears while the text is stored: every word, dates or not, and for a date the
+    // store's mask of its month with the date's day in it.
+    struct Heard {
+        const CustomHolidayStore* store;
+        std::vector<std::u16string> words;
+        std::vector<uint32_t> masks; // the store's mask as each date was heard
+    } heard{&store, {}, {}};
+    EXPECT_TRUE(storeHolidayText(
+        store, u"1/1/2009 name 3/1/2009 1/2/2009",
+        [](void* context, const HolidayWord& word) {
+            auto& h = *static_cast<Heard*>(context);
+            h.words.emplace_back(word.text);
+            if (word.kind == HolidayWordKind::Date) {
+                h.masks.push_back(h.store->mask);
+            }
+        },
+        &heard));
+    EXPECT_EQ(heard.words,
+              (std::vector<std::u16string>{u"1/1/2009", u"name", u"3/1/2009", u"1/2/2009"}));
+    EXPECT_EQ(heard.masks, (std::vector<uint32_t>{0x1, 0x5, 0x1}));
+    EXPECT_EQ(storedMask(2009, 1), 0x5);
+    EXPECT_EQ(storedMask(2009, 2), 1);
+}
+
 } // namespace
