@@ -12,9 +12,9 @@
 
 namespace {
 
-// The slots hold twice what the longest input of any fuzzer can make (a record of four bytes per
-// value at most, a date of six characters per month key), and no more: every lookup lands on a
-// slot of its own, and tables that fit the caches keep those lookups cheap.
+// The tables hold at least twice what the longest input of any fuzzer can make (a value takes
+// four bytes of input at the least, a key two: a letter and a backslash), and not much more:
+// probes stay short, and tables that fit the caches keep each lookup cheap.
 constexpr uint32_t kKeySlots = 1U << 12;   // a power of two
 constexpr uint32_t kValueSlots = 1U << 13; // a power of two
 constexpr uint32_t kMaxKeys = kKeySlots / 2;
