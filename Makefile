@@ -19,7 +19,8 @@ WINE_SMOKE := 480x640@192
 FUZZ := $(BUILD)/fuzz
 BENCH := $(BUILD)/bench
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz reg_file_fuzz import_ics_fuzz
+FUZZ_TARGETS := holiday_file_fuzz language_file_fuzz registry_value_fuzz reg_file_fuzz import_ics_fuzz \
+	ics_encoding_fuzz
 
 .PHONY: all deps native win win64 fuzzers prefixes test test-native test-wine test-fuzz fuzz soak \
 	bench run shots test-shots test-dates holiday-files settings-reference tool format check-format clean

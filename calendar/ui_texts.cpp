@@ -45,10 +45,14 @@ char16_t lowerAscii(char16_t c) {
 }
 
 // Does the line spell key from pos on, letters in any case? Then pos moves past it.
+// The lines are read through their units' pointers: each line tries every key, so these loops
+// are most of the reader's work.
 bool spellsKey(std::u16string_view line, std::size_t& pos, const char16_t* key) {
+    const char16_t* const units = line.data();
+    const std::size_t size = line.size();
     std::size_t p = pos;
     for (const char16_t* k = key; *k != u'\0'; ++k, ++p) {
-        if (p >= line.size() || lowerAscii(line[p]) != lowerAscii(*k)) {
+        if (p >= size || lowerAscii(units[p]) != lowerAscii(*k)) {
             return false;
         }
     }
@@ -57,7 +61,8 @@ bool spellsKey(std::u16string_view line, std::size_t& pos, const char16_t* key) 
 }
 
 void skipSpaces(std::u16string_view line, std::size_t& pos) {
-    while (pos < line.size() && line[pos] == u' ') {
+    const char16_t* const units = line.data();
+    while (pos < line.size() && units[pos] == u' ') {
         ++pos;
     }
 }
@@ -151,7 +156,7 @@ void applyLine(UiTexts& texts, std::u16string_view line, LanguageLine& what) {
         return;
     }
     std::size_t end = pos;
-    while (end < line.size() && !endsWrittenKey(line[end])) {
+    while (end < line.size() && !endsWrittenKey(line.data()[end])) {
         ++end;
     }
     what.written = line.substr(pos, end - pos);
@@ -182,12 +187,13 @@ void applyLanguageText(UiTexts& texts, std::u16string_view text, LanguageLineRep
     texts.monthYearOrder = 1;
     // Lines end at a line feed; one longer than 255 characters is cut there, the character after
     // the cut is dropped and the rest is read as a line of its own.
+    const char16_t* const units = text.data();
     std::size_t pos = 0;
     int32_t lineNumber = 1;
     bool continued = false;
     while (pos < text.size()) {
         const std::size_t start = pos;
-        while (pos < text.size() && text[pos] != u'\n' && pos - start < kLanguageLineCapacity) {
+        while (pos < text.size() && units[pos] != u'\n' && pos - start < kLanguageLineCapacity) {
             ++pos;
         }
         std::u16string_view line = text.substr(start, pos - start);
@@ -195,7 +201,7 @@ void applyLanguageText(UiTexts& texts, std::u16string_view text, LanguageLineRep
         what.line = lineNumber;
         what.continued = continued;
         bool endsLine = true;
-        if (pos < text.size() && text[pos] != u'\n') {
+        if (pos < text.size() && units[pos] != u'\n') {
             // Cut after 255 characters: the next one is dropped and the rest is a line of its own.
             what.cut = true;
             endsLine = false;

@@ -5,13 +5,22 @@
 
 namespace {
 
-void appendCodePoint(std::u16string& out, uint32_t cp) {
+// The decoders write into text sized for the most units the bytes can make (one per byte at
+// most: a four-byte sequence makes two), then cut it to what was written: no growth while
+// decoding, and each unit one store.
+struct UnitWriter {
+    char16_t* out;
+    std::size_t used = 0;
+    void put(char16_t unit) { out[used++] = unit; }
+};
+
+void appendCodePoint(UnitWriter& out, uint32_t cp) {
     if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
+        out.put(static_cast<char16_t>(cp));
     } else {
         cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        out.put(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.put(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
     }
 }
 
@@ -23,19 +32,22 @@ struct LeadRange {
 
 // UTF-8 with every maximal invalid part read as U+FFFD. Lines with such parts are noted.
 void decodeUtf8(std::string_view bytes, DecodedFile& file) {
-    std::u16string& out = file.text;
+    file.text.resize(bytes.size());
+    UnitWriter out = {file.text.data()};
+    const auto* const in = reinterpret_cast<const uint8_t*>(bytes.data());
+    const std::size_t size = bytes.size();
     int32_t line = 1;
     auto noteInvalid = [&] {
-        out.push_back(u'\uFFFD');
+        out.put(u'\uFFFD');
         if (file.invalidLines.empty() || file.invalidLines.back() != line) {
             file.invalidLines.push_back(line);
         }
     };
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<uint8_t>(bytes[i]);
+    while (i < size) {
+        const uint8_t b = in[i];
         if (b < 0x80) {
-            out.push_back(b);
+            out.put(b);
             if (b == '\n') {
                 ++line;
             }
@@ -69,11 +81,11 @@ void decodeUtf8(std::string_view bytes, DecodedFile& file) {
         bool complete = true;
         for (int k = 1; k < length; ++k, ++j) {
             const LeadRange range = k == 1 ? second : LeadRange{0x80, 0xBF};
-            if (j >= bytes.size()) {
+            if (j >= size) {
                 complete = false;
                 break;
             }
-            const auto next = static_cast<uint8_t>(bytes[j]);
+            const uint8_t next = in[j];
             if (next < range.low || next > range.high) {
                 complete = false;
                 break;
@@ -88,17 +100,19 @@ void decodeUtf8(std::string_view bytes, DecodedFile& file) {
         appendCodePoint(out, cp);
         i = j;
     }
+    file.text.resize(out.used);
 }
 
 // lowFirst: the low byte of each unit comes first (UTF-16LE).
 void decodeUtf16(std::string_view bytes, bool lowFirst, DecodedFile& file) {
     const std::size_t units = bytes.size() / 2; // an odd last byte is dropped
-    file.text.reserve(units);
+    file.text.resize(units);
+    char16_t* const out = file.text.data();
+    const auto* const in = reinterpret_cast<const uint8_t*>(bytes.data());
     for (std::size_t u = 0; u < units; ++u) {
-        const auto first = static_cast<uint8_t>(bytes[2 * u]);
-        const auto second = static_cast<uint8_t>(bytes[2 * u + 1]);
-        const unsigned unit = lowFirst ? first | (second << 8) : (first << 8) | second;
-        file.text.push_back(static_cast<char16_t>(unit));
+        const unsigned first = in[2 * u];
+        const unsigned second = in[2 * u + 1];
+        out[u] = static_cast<char16_t>(lowFirst ? first | (second << 8) : (first << 8) | second);
     }
 }
 
@@ -107,8 +121,9 @@ void decodeUtf16(std::string_view bytes, bool lowFirst, DecodedFile& file) {
 // bytes at all.
 bool looksLikeUtf16(std::string_view bytes) {
     std::size_t zeros[2] = {0, 0};
+    const char* const in = bytes.data();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        zeros[i % 2] += bytes[i] == '\0' ? 1 : 0;
+        zeros[i % 2] += in[i] == '\0' ? 1 : 0;
     }
     const std::size_t places[2] = {(bytes.size() + 1) / 2, bytes.size() / 2};
     return (places[0] > 0 && zeros[0] * 2 > places[0]) ||
@@ -116,12 +131,14 @@ bool looksLikeUtf16(std::string_view bytes) {
 }
 
 void dropCarriageReturnsBeforeLineFeeds(std::u16string& text) {
+    char16_t* const units = text.data();
+    const std::size_t size = text.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (units[i] == u'\r' && i + 1 < size && units[i + 1] == u'\n') {
             continue;
         }
-        text[kept++] = text[i];
+        units[kept++] = units[i];
     }
     text.resize(kept);
 }

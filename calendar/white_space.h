@@ -3,6 +3,9 @@
 // skips it before a number. The runtime knows these characters and no others of the BMP.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 struct CharacterRange {
     char16_t first;
     char16_t last;
@@ -20,14 +23,30 @@ inline constexpr CharacterRange kRuntimeWhiteSpace[] = {
     {u'\u3000', u'\u3000'}, // ideographic (full-width) space
 };
 
+// The ranges in ascending order, none overlapping the one before: a character below a range is
+// in none of the later ones.
+constexpr bool ascendingRanges() {
+    for (std::size_t i = 0; i < std::size(kRuntimeWhiteSpace); ++i) {
+        const CharacterRange& range = kRuntimeWhiteSpace[i];
+        if (range.first > range.last || (i > 0 && range.first <= kRuntimeWhiteSpace[i - 1].last)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ascendingRanges());
+
 constexpr bool isRuntimeWhiteSpace(char16_t c) {
-    // The printable ASCII characters after the space, most of any text, in one test.
-    if (c > u'\u0020' && c < u'\u00A0') {
+    // The printable ASCII characters after the space, most of any text, in one test; the
+    // characters past the last range (most of the scripts, the replacement character) in one
+    // more. The rest stop at the first range that does not lie below them.
+    constexpr char16_t kLast = kRuntimeWhiteSpace[std::size(kRuntimeWhiteSpace) - 1].last;
+    if ((c > u'\u0020' && c < u'\u00A0') || c > kLast) {
         return false;
     }
     for (const CharacterRange& range : kRuntimeWhiteSpace) {
-        if (c >= range.first && c <= range.last) {
-            return true;
+        if (c <= range.last) {
+            return c >= range.first;
         }
     }
     return false;

@@ -34,11 +34,7 @@ struct GatheredMonth {
     uint32_t mask;
 };
 
-void gatherHolidayWord(void* context, const HolidayWord& word) {
-    if (word.kind != HolidayWordKind::Date) {
-        return;
-    }
-    auto& months = *static_cast<std::vector<GatheredMonth>*>(context);
+void gatherDate(std::vector<GatheredMonth>& months, const HolidayWord& word) {
     const uint32_t bit = 1u << (word.day - 1);
     // Dates of one month mostly follow one another: the last month is looked at first.
     if (!months.empty() && months.back().year == word.year && months.back().month == word.month) {
@@ -200,11 +196,27 @@ void clearCustomHolidays() {
     regCloseKey(itemKey);
 }
 
-bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text) {
-    std::vector<GatheredMonth> months;
-    scanHolidayText(text, gatherHolidayWord, &months);
+bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text,
+                      HolidayWordVisitor report, void* context) {
+    struct Gathering {
+        std::vector<GatheredMonth> months;
+        HolidayWordVisitor report;
+        void* context;
+    } gathering{{}, report, context};
+    scanHolidayText(
+        text,
+        [](void* gatheringContext, const HolidayWord& word) {
+            auto& g = *static_cast<Gathering*>(gatheringContext);
+            if (word.kind == HolidayWordKind::Date) {
+                gatherDate(g.months, word);
+            }
+            if (g.report != nullptr) {
+                g.report(g.context, word);
+            }
+        },
+        &gathering);
     bool complete = true;
-    for (const GatheredMonth& m : months) {
+    for (const GatheredMonth& m : gathering.months) {
         complete = addHolidayMonth(store, m.year, m.month, m.mask) && complete;
     }
     return complete;

@@ -3,6 +3,8 @@
 // painting in place of the built-in rules.
 #pragma once
 
+#include "settings/holiday_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -32,8 +34,10 @@ void clearCustomHolidays();
 // had, its mask read, and written only when the dates add a day to it (a mask that could not be
 // read is not written over). The store is not cleared first. False when a month key could not be
 // had, its mask not read or not written; std::bad_alloc when the months cannot be gathered
-// (nothing is written then).
-bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text);
+// (nothing is written then). report, when given, hears each word as scanHolidayText's visitor
+// does, in the text's order, as the text is scanned (before any month is written).
+bool storeHolidayText(CustomHolidayStore& store, std::u16string_view text,
+                      HolidayWordVisitor report = nullptr, void* context = nullptr);
 
 // Rebuilds the store from the file hdcountry (4-6) selects under programFilesPath
 // ("%s\Moonleaf\fete1.txt" .. fete3.txt): cleared, then every date of the file, if it opens.

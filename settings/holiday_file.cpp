@@ -211,10 +211,12 @@ void scanHolidayText(std::u16string_view text, HolidayWordVisitor visit, void* c
     int32_t format = DateFormatDayMonthYear;
     int32_t line = 1;
     int32_t column = 1;
+    const char16_t* const units = text.data();
+    const std::size_t size = text.size();
     std::size_t pos = 0;
     // Advances over one character, keeping line and column; a surrogate pair is one column.
     auto step = [&] {
-        const char16_t c = text[pos++];
+        const char16_t c = units[pos++];
         if (c == u'\n') {
             ++line;
             column = 1;
@@ -223,8 +225,8 @@ void scanHolidayText(std::u16string_view text, HolidayWordVisitor visit, void* c
         }
     };
     HolidayWord word;
-    while (pos < text.size()) {
-        if (isRuntimeWhiteSpace(text[pos])) {
+    while (pos < size) {
+        if (isRuntimeWhiteSpace(units[pos])) {
             step();
             continue;
         }
@@ -232,9 +234,9 @@ void scanHolidayText(std::u16string_view text, HolidayWordVisitor visit, void* c
         word.line = line;
         word.column = column;
         int length = 0;
-        while (pos < text.size() && !isRuntimeWhiteSpace(text[pos])) {
+        while (pos < size && !isRuntimeWhiteSpace(units[pos])) {
             if (length < kHolidayWordCapacity - 1) {
-                word.text[length++] = text[pos];
+                word.text[length++] = units[pos];
             } else {
                 word.cut = true;
             }

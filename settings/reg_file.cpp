@@ -120,6 +120,22 @@ bool hexValueLine(std::string_view line) {
     return line.substr(end, 4) == "=hex";
 }
 
+// The physical line of the text that starts at start, without its line end (a line feed, or a
+// carriage return and a line feed); start moves past its line feed, past the text's end after
+// the last line.
+std::string_view nextLine(std::string_view text, size_t& start) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+        end = text.size();
+    }
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    start = end + 1;
+    return line;
+}
+
 // The logical lines of the text, without their line ends: a value of the hexadecimal form that
 // goes on over lines ending with a backslash is one line, the blanks that start each following
 // line dropped. A line read whole is a view of the text, a continued one a view of joined;
@@ -131,26 +147,28 @@ std::vector<std::string_view> logicalLines(std::string_view text, std::string& j
         size_t offset;
         size_t length;
     };
+    // Room for every line at once: a file read in the fuzzers and the tools is read whole, and
+    // growing these one line at a time cost more than the lines themselves.
+    size_t lineCount = 1;
+    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+        ++lineCount;
+    }
     std::vector<Span> spans;
+    spans.reserve(lineCount);
+    firstLine.reserve(lineCount);
     bool continuing = false;
     int number = 0;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const size_t lineStart = start;
+        const std::string_view line = nextLine(text, start);
         ++number;
         if (continuing) {
             const size_t skip = line.find_first_not_of(" \t");
             joined.append(skip == std::string_view::npos ? std::string_view() : line.substr(skip));
             spans.back().length = joined.size() - spans.back().offset;
         } else {
-            spans.push_back({false, start, line.size()});
+            spans.push_back({false, lineStart, line.size()});
             firstLine.push_back(number);
         }
         const Span& last = spans.back();
@@ -165,7 +183,6 @@ std::vector<std::string_view> logicalLines(std::string_view text, std::string& j
             joined.pop_back();
             --spans.back().length;
         }
-        start = end + 1;
     }
     std::vector<std::string_view> lines;
     lines.reserve(spans.size());
@@ -227,6 +244,9 @@ enum class Quoted { Ok, Unterminated, NotUtf8 };
 Quoted unescape(std::string_view body, Dialect dialect, std::u16string& value) {
     std::string raw; // the editor's text as UTF-8
     value.clear();
+    // Each character of the body makes at most one of raw and one unit of value.
+    raw.reserve(body.size());
+    value.reserve(body.size());
     for (size_t i = 0; i < body.size(); ++i) {
         char ch = body[i];
         if (ch == '\\' && i + 1 < body.size()) {
@@ -272,6 +292,7 @@ Quoted parseQuoted(std::string_view text, Dialect dialect, std::u16string& value
 }
 
 void appendUtf16Bytes(const std::u16string& text, std::vector<uint8_t>& bytes) {
+    bytes.reserve(bytes.size() + 2 * text.size() + 2); // the units and the null after them
     for (char16_t ch : text) {
         bytes.push_back(static_cast<uint8_t>(ch & 0xFF));
         bytes.push_back(static_cast<uint8_t>(ch >> 8));
@@ -407,13 +428,47 @@ std::string keyPath(std::string_view line, Dialect dialect, std::u16string& path
     return {};
 }
 
+// The first line that is not empty, without its line end, and its number; when every line is
+// empty, an empty view and the number of the last line. Lines before it are empty, so none of
+// them goes on over the next: it is the first logical line that is not empty, as it stands.
+std::string_view firstFilledLine(std::string_view text, int& number) {
+    number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const std::string_view line = nextLine(text, start);
+        ++number;
+        if (!line.empty()) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// Does the file's first line name the dialect? Either editor's header for the editor's files.
+bool headerOf(std::string_view line, Dialect dialect) {
+    if (dialect == Dialect::Wine) {
+        return line == "WINE REGISTRY Version 2";
+    }
+    return line == "Windows Registry Editor Version 5.00" || line == "REGEDIT4";
+}
+
 RegFile parseText(std::string_view raw, std::u16string_view onlyBelow, Dialect dialect) {
     RegFile file;
-    std::vector<int> numbers;
     std::string converted;
+    const std::string_view utf8 = asUtf8(raw, converted);
+    // The header is read before the rest is split into lines: a file of the other dialect, or
+    // none, is refused at once, as each reader is tried on files of either.
+    int headerLine = 0;
+    if (!headerOf(firstFilledLine(utf8, headerLine), dialect)) {
+        file.errorLine = headerLine;
+        file.error = dialect == Dialect::Wine
+                         ? "not a Wine registry file (no \"WINE REGISTRY Version 2\" line)"
+                         : "not a registry file (no editor header)";
+        return file;
+    }
+    std::vector<int> numbers;
     std::string joined;
-    const std::vector<std::string_view> lines =
-        logicalLines(asUtf8(raw, converted), joined, numbers);
+    const std::vector<std::string_view> lines = logicalLines(utf8, joined, numbers);
     auto fail = [&](size_t index, std::string message) {
         file.ok = false;
         file.errorLine =
@@ -422,18 +477,9 @@ RegFile parseText(std::string_view raw, std::u16string_view onlyBelow, Dialect d
         file.keys.clear();
         return file;
     };
-    size_t index = 0;
+    size_t index = 0; // the header's line
     while (index < lines.size() && lines[index].empty()) {
         ++index;
-    }
-    if (dialect == Dialect::Wine &&
-        (index >= lines.size() || lines[index] != "WINE REGISTRY Version 2")) {
-        return fail(index, "not a Wine registry file (no \"WINE REGISTRY Version 2\" line)");
-    }
-    if (dialect == Dialect::Editor &&
-        (index >= lines.size() ||
-         (lines[index] != "Windows Registry Editor Version 5.00" && lines[index] != "REGEDIT4"))) {
-        return fail(index, "not a registry file (no editor header)");
     }
     bool passingOver = false; // the values of a key that onlyBelow leaves out
     for (++index; index < lines.size(); ++index) {
@@ -571,9 +617,15 @@ void appendValue(std::u16string& out, const RegFileValue& value) {
         std::snprintf(piece, sizeof piece, "hex(%x):", value.type);
         appendAscii(out, piece);
     }
+    // Each byte as two lower-case digits, a comma before all but the first.
+    constexpr char16_t kDigits[] = u"0123456789abcdef";
+    out.reserve(out.size() + 3 * value.bytes.size());
     for (size_t i = 0; i < value.bytes.size(); ++i) {
-        std::snprintf(piece, sizeof piece, i == 0 ? "%02x" : ",%02x", value.bytes[i]);
-        appendAscii(out, piece);
+        if (i > 0) {
+            out.push_back(u',');
+        }
+        out.push_back(kDigits[value.bytes[i] >> 4]);
+        out.push_back(kDigits[value.bytes[i] & 0xF]);
     }
 }
 
@@ -591,6 +643,7 @@ std::string regFileText(const RegFile& file) {
         }
     }
     std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 + 2 * text.size());
     for (char16_t c : text) {
         bytes.push_back(static_cast<char>(c & 0xFF));
         bytes.push_back(static_cast<char>(c >> 8));

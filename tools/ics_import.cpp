@@ -136,9 +136,8 @@ Utf8Reading readUtf8(std::string_view bytes) {
     return reading;
 }
 
-// The file as UTF-8 for libical: as it is, or, when no character of it is UTF-8 beyond ASCII,
-// read as Latin-1 (the form of older exporters). A file that mixes UTF-8 with bytes that are
-// not is refused: no one reading would give its names right.
+} // namespace
+
 bool calendarAsUtf8(std::string_view bytes, const char* path, std::string& utf8, FILE* messages) {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
@@ -163,6 +162,8 @@ bool calendarAsUtf8(std::string_view bytes, const char* path, std::string& utf8,
     }
     return true;
 }
+
+namespace {
 
 // --- libical's notes ----------------------------------------------------------------------------
 

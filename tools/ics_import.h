@@ -20,6 +20,13 @@ struct CalendarImportRequest {
     const char* command = "import-ics"; // the command named in the messages
 };
 
+// The file as UTF-8 for libical: as it is, less a UTF-8 signature, or, when no character of it
+// is UTF-8 beyond ASCII, read as Latin-1 (the form of older exporters), which is told in
+// messages. A file that mixes UTF-8 with bytes that are not is refused, false after its message:
+// no one reading would give its names right.
+bool calendarAsUtf8(std::string_view bytes, const char* path, std::string& utf8,
+                    std::FILE* messages);
+
 // The days of a calendar's events within request.from .. request.to, each once and in order,
 // for the commands that mark days (import-marks) rather than write a holiday file.
 struct CalendarDays {

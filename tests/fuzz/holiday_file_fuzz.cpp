@@ -1,5 +1,5 @@
 // Fuzzing the holiday-file reader: any bytes, read as the item reads fete1.txt .. fete3.txt,
-// into the custom-holiday store of the in-memory registry.
+// into the custom-holiday store of the in-memory registry, which must then hold every date read.
 #include "calendar/user_file.h"
 #include "settings/custom_holidays.h"
 #include "settings/holiday_file.h"
@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,12 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     memoryRegistryReset();
     CustomHolidayStore store;
-    const std::u16string text = decodeUserFile(bytes).text; // decoded once for both readings
-    storeHolidayText(store, text);
-    // Every date the reader takes is one the store may hold, each month read back once.
+    // Every date the reader takes, heard as the text is stored, each month read back once.
     std::vector<HolidayDate> dates;
-    scanHolidayText(
-        text,
+    storeHolidayText(
+        store, decodeUserFile(bytes).text,
         [](void* context, const HolidayWord& word) {
             if (word.kind == HolidayWordKind::Date) {
                 static_cast<std::vector<HolidayDate>*>(context)->push_back(

@@ -4,6 +4,8 @@
 #include "settings/holiday_file.h"
 #include "tools/ics_import.h"
 
+#include <libical/ical.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text;
     const int status = importCalendarText(
         std::string_view(reinterpret_cast<const char*>(data), size), request, text, messages);
+    // The parser keeps the texts it hands out in a ring of buffers that outlives the call; given
+    // back after each input, every input frees what it allocated, so that an input that does not
+    // is one that leaks, and only such an input is searched for leaks.
+    icalmemory_free_ring();
     if (status != 0) {
         return 0;
     }

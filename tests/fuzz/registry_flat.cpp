@@ -12,8 +12,11 @@
 
 namespace {
 
-constexpr uint32_t kKeySlots = 1U << 14;   // a power of two
-constexpr uint32_t kValueSlots = 1U << 15; // a power of two
+// The tables hold at least twice what the longest input of any fuzzer can make (a value takes
+// four bytes of input at the least, a key two: a letter and a backslash), and not much more:
+// probes stay short, and tables that fit the caches keep each lookup cheap.
+constexpr uint32_t kKeySlots = 1U << 12;   // a power of two
+constexpr uint32_t kValueSlots = 1U << 13; // a power of two
 constexpr uint32_t kMaxKeys = kKeySlots / 2;
 constexpr uint32_t kMaxValues = kValueSlots / 2;
 constexpr uint32_t kTextUnits = 1U << 21; // key paths and value names, as first written
@@ -68,19 +71,33 @@ struct FlatRegistry {
     uint32_t enumIndex = 0;
     uint32_t enumOrder = 0;
     uint32_t enumGeneration = 0;
+    // The path of the call being answered, normalised: one buffer for every call, as a call
+    // answers before the next one starts.
+    char16_t path[kPathUnits];
 };
 
 FlatRegistry g_flat;
 
 char16_t folded(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    return static_cast<uint32_t>(c - u'A') < 26U ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
-uint32_t hashOf(const char16_t* text, uint32_t length, uint32_t seed) {
-    uint32_t hash = 2166136261U ^ seed;
-    for (uint32_t i = 0; i < length; ++i) {
-        hash = (hash ^ folded(text[i])) * 16777619U;
+// Names are hashed folded (FNV-1a over the folded units); a value's hash starts from its key's.
+constexpr uint32_t kHashStart = 2166136261U;
+
+uint32_t hashStep(uint32_t hash, char16_t c) {
+    return (hash ^ folded(c)) * 16777619U;
+}
+
+// The hash of a value's name (null for the unnamed value) and its length, in one pass.
+uint32_t nameHash(const char16_t* name, uint32_t key, uint32_t& length) {
+    const char16_t* const text = name != nullptr ? name : u"";
+    uint32_t hash = kHashStart ^ (key * 2654435761U);
+    const char16_t* p = text;
+    for (; *p != u'\0'; ++p) {
+        hash = hashStep(hash, *p);
     }
+    length = static_cast<uint32_t>(p - text);
     return hash;
 }
 
@@ -88,8 +105,10 @@ bool sameFolded(const char16_t* a, uint32_t aLength, const char16_t* b, uint32_t
     if (aLength != bLength) {
         return false;
     }
+    // Most names are asked for as they were written: their units are folded only when they
+    // differ.
     for (uint32_t i = 0; i < aLength; ++i) {
-        if (folded(a[i]) != folded(b[i])) {
+        if (a[i] != b[i] && folded(a[i]) != folded(b[i])) {
             return false;
         }
     }
@@ -100,12 +119,16 @@ bool live(const FlatKey& key) {
     return key.generation == g_flat.generation && !key.deleted;
 }
 
-// The path without empty components ("a\\\\b\\" is a\b); false when it is empty or too long.
-bool normalise(const char16_t* path, char16_t (&out)[kPathUnits], uint32_t& length) {
+// The path without empty components ("a\\\\b\\" is a\b) and its hash, made in the one pass;
+// false when it is empty or too long.
+bool normalise(const char16_t* path, char16_t (&out)[kPathUnits], uint32_t& length,
+               uint32_t& hash) {
     length = 0;
+    hash = kHashStart;
     if (path == nullptr) {
         return false;
     }
+    uint32_t before = hash; // the hash without the last unit, for a trailing backslash
     for (const char16_t* p = path; *p != u'\0'; ++p) {
         if (*p == u'\\' && (length == 0 || out[length - 1] == u'\\')) {
             continue;
@@ -114,9 +137,12 @@ bool normalise(const char16_t* path, char16_t (&out)[kPathUnits], uint32_t& leng
             return false;
         }
         out[length++] = *p;
+        before = hash;
+        hash = hashStep(hash, *p);
     }
     if (length > 0 && out[length - 1] == u'\\') {
         --length;
+        hash = before;
     }
     return length > 0;
 }
@@ -178,8 +204,8 @@ int32_t keyOf(RegKey key) {
 
 int32_t findValue(uint32_t key, const char16_t* name, bool& found) {
     const char16_t* wanted = name != nullptr ? name : u"";
-    const auto length = static_cast<uint32_t>(std::char_traits<char16_t>::length(wanted));
-    const uint32_t hash = hashOf(wanted, length, key * 2654435761U);
+    uint32_t length = 0;
+    const uint32_t hash = nameHash(name, key, length);
     found = false;
     for (uint32_t probe = 0; probe < kValueSlots; ++probe) {
         const uint32_t slot = (hash + probe) & (kValueSlots - 1);
@@ -215,22 +241,23 @@ RegistryOperationCounts g_registryOperations;
 RegStatus regCreateKey(const char16_t* path, RegKey& key) {
     ++g_registryOperations.creates;
     key.handle = 0;
-    char16_t full[kPathUnits];
+    char16_t(&full)[kPathUnits] = g_flat.path;
     uint32_t length = 0;
-    if (g_flat.failOpens || !normalise(path, full, length)) {
+    uint32_t fullHash = 0;
+    if (g_flat.failOpens || !normalise(path, full, length, fullHash)) {
         return RegStatus::Failed;
     }
     bool found = false;
-    const int32_t existing = findKey(full, length, hashOf(full, length, 0), found);
+    const int32_t existing = findKey(full, length, fullHash, found);
     if (found) {
         return openHandle(static_cast<uint32_t>(existing), key);
     }
     // Every missing key along the path is made, as the platform does; the hash of each leading
     // part grows with it.
     int32_t parent = -1;
-    uint32_t hash = hashOf(full, 0, 0);
+    uint32_t hash = kHashStart;
     for (uint32_t end = 1; end <= length; ++end) {
-        hash = (hash ^ folded(full[end - 1])) * 16777619U;
+        hash = hashStep(hash, full[end - 1]);
         if (end < length && full[end] != u'\\') {
             continue;
         }
@@ -258,13 +285,14 @@ RegStatus regCreateKey(const char16_t* path, RegKey& key) {
 RegStatus regOpenKey(const char16_t* path, RegKey& key) {
     ++g_registryOperations.opens;
     key.handle = 0;
-    char16_t full[kPathUnits];
+    char16_t(&full)[kPathUnits] = g_flat.path;
     uint32_t length = 0;
-    if (g_flat.failOpens || !normalise(path, full, length)) {
+    uint32_t hash = 0;
+    if (g_flat.failOpens || !normalise(path, full, length, hash)) {
         return RegStatus::Failed;
     }
     bool found = false;
-    const int32_t slot = findKey(full, length, hashOf(full, length, 0), found);
+    const int32_t slot = findKey(full, length, hash, found);
     if (!found) {
         return RegStatus::NotFound;
     }
@@ -332,20 +360,13 @@ RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const voi
     FlatValue& value = g_flat.values[slot];
     if (!found) {
         const char16_t* text = name != nullptr ? name : u"";
-        const auto length = static_cast<uint32_t>(std::char_traits<char16_t>::length(text));
+        uint32_t length = 0;
+        const uint32_t hash = nameHash(name, static_cast<uint32_t>(k), length);
         uint32_t offset = 0;
         if (!storeText(text, length, offset)) {
             return RegStatus::Failed;
         }
-        value = {g_flat.generation,
-                 false,
-                 hashOf(text, length, static_cast<uint32_t>(k) * 2654435761U),
-                 static_cast<uint32_t>(k),
-                 offset,
-                 length,
-                 0,
-                 0,
-                 0};
+        value = {g_flat.generation, false, hash, static_cast<uint32_t>(k), offset, length, 0, 0, 0};
         ++g_flat.valueCount;
     }
     ++g_flat.writes;
@@ -371,13 +392,14 @@ RegStatus regDeleteValue(RegKey key, const char16_t* name) {
 
 RegStatus regDeleteKey(const char16_t* path) {
     ++g_registryOperations.deletes;
-    char16_t full[kPathUnits];
+    char16_t(&full)[kPathUnits] = g_flat.path;
     uint32_t length = 0;
-    if (!normalise(path, full, length)) {
+    uint32_t hash = 0;
+    if (!normalise(path, full, length, hash)) {
         return RegStatus::Failed;
     }
     bool found = false;
-    const int32_t slot = findKey(full, length, hashOf(full, length, 0), found);
+    const int32_t slot = findKey(full, length, hash, found);
     if (!found) {
         return RegStatus::NotFound;
     }

@@ -473,4 +473,19 @@ TEST_F(HolidayStore, AFailingCallLeavesEveryMonthWholeOrUnwrittenAndIsReported) 
     }
 }
 
+TEST_F(HolidayStore, EachWordIsHeardInOrderAndEveryDateIsStored) {
+    // What a caller hears while the text is stored: every word, dates or not, in the text's
+    // order; the dates are in the store once the text is stored.
+    std::vector<std::u16string> words;
+    EXPECT_TRUE(storeHolidayText(
+        store, u"1/1/2009 name 3/1/2009 1/2/2009",
+        [](void* context, const HolidayWord& word) {
+            static_cast<std::vector<std::u16string>*>(context)->emplace_back(word.text);
+        },
+        &words));
+    EXPECT_EQ(words, (std::vector<std::u16string>{u"1/1/2009", u"name", u"3/1/2009", u"1/2/2009"}));
+    EXPECT_EQ(storedMask(2009, 1), 0x5);
+    EXPECT_EQ(storedMask(2009, 2), 1);
+}
+
 } // namespace

@@ -715,7 +715,7 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheAttachLeavesTheItemWholeOnceCallsA
         const FaultRecord record = faultRecord();
         expectPathRecordClean(record, failing);
         endRun(run, record, {before, chosen, cleanPixels, &cleanRecord.menuShown},
-               [](const std::wstring&, const StoredValue&) { return false; });
+               [](const std::wstring&, const KeyValue&) { return false; });
         EXPECT_EQ(handlesOpenedBeyondThreadRecords(handlesBeforeRun), 0)
             << "a kernel handle outlived the library";
         if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
