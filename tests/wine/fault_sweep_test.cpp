@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <chrono>
 #include <cwchar>
 #include <winternl.h>
@@ -88,37 +89,96 @@ void writeHolidayFile(const SYSTEMTIME& today) {
     std::ofstream((itemFolder() + L"\\fete2.txt").c_str(), std::ios::binary) << line;
 }
 
-// The kernel handles of this process by value, with their kinds, found as every handle value
-// that names an open handle (Wine numbers them from 4 in steps of 4, lowest free first; its
-// handle count reads 0), save the locks of the runtime's exception support: a mutant and
-// semaphores that the library's runtime makes at the first exception thrown in it (a heap that
-// has run out) and keeps while it is loaded, as it keeps its icons.
+// The kernel handles of this process by value, with their kinds, save the locks of the
+// runtime's exception support: a mutant and semaphores that the library's runtime makes at the
+// first exception thrown in it (a heap that has run out) and keeps while it is loaded, as it
+// keeps its icons. Wine's handle count reads 0, so the handles are listed: by one query of the
+// prefix's handle table (each sweep run lists them two or three times, and asking every value
+// one by one took four fifths of the sweep), or, where that query is refused, as every handle
+// value that names an open handle (Wine numbers them from 4 in steps of 4, lowest free first).
 using KernelHandles = std::map<ULONG_PTR, std::wstring>;
-KernelHandles openKernelHandles() {
+std::wstring handleKind(HANDLE handle) {
     using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
     static const auto queryObject = reinterpret_cast<QueryObject>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
     constexpr int kObjectTypeInformation = 2;
+    alignas(8) BYTE type[512] = {};
+    ULONG size = 0;
+    const auto* name = reinterpret_cast<const UNICODE_STRING*>(type);
+    if (queryObject != nullptr &&
+        queryObject(handle, kObjectTypeInformation, type, sizeof type, &size) == 0 &&
+        name->Buffer != nullptr) {
+        return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
+    }
+    return {};
+}
+
+// The handle values of this process from the handle table of the whole prefix; false where the
+// query is refused.
+bool listedHandleValues(std::vector<ULONG_PTR>& values) {
+    struct Entry { // one row of the table, as the system information class 16 gives it
+        USHORT process;
+        USHORT creatorBackTraceIndex;
+        UCHAR objectTypeIndex;
+        UCHAR attributes;
+        USHORT value;
+        PVOID object;
+        ULONG grantedAccess;
+    };
+    struct Table {
+        ULONG count;
+        Entry entries[1];
+    };
+    using QuerySystem = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+    static const auto querySystem = reinterpret_cast<QuerySystem>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    constexpr int kSystemHandleInformation = 16;
+    constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+    if (querySystem == nullptr) {
+        return false;
+    }
+    std::vector<BYTE> buffer(64 * 1024);
+    for (;;) {
+        ULONG needed = 0;
+        const LONG status = querySystem(kSystemHandleInformation, buffer.data(),
+                                        static_cast<ULONG>(buffer.size()), &needed);
+        if (status == kInfoLengthMismatch) {
+            buffer.resize(std::max<std::size_t>(2 * buffer.size(), needed + 4096));
+            continue;
+        }
+        if (status != 0) {
+            return false;
+        }
+        break;
+    }
+    const auto* table = reinterpret_cast<const Table*>(buffer.data());
+    const std::size_t room = (buffer.size() - offsetof(Table, entries)) / sizeof(Entry);
+    const DWORD self = GetCurrentProcessId();
+    for (std::size_t i = 0; i < table->count && i < room; ++i) {
+        if (table->entries[i].process == self) {
+            values.push_back(table->entries[i].value);
+        }
+    }
+    return true;
+}
+
+KernelHandles openKernelHandles() {
+    std::vector<ULONG_PTR> values;
+    if (!listedHandleValues(values)) {
+        values.clear();
+        for (ULONG_PTR value = 4; value < 0x4000; value += 4) {
+            DWORD flags = 0;
+            if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+                values.push_back(value);
+            }
+        }
+    }
     KernelHandles handles;
-    for (ULONG_PTR value = 4; value < 0x4000; value += 4) {
-        DWORD flags = 0;
-        if (!GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
-            continue;
+    for (ULONG_PTR value : values) {
+        std::wstring kind = handleKind(reinterpret_cast<HANDLE>(value));
+        if (kind != L"Mutant" && kind != L"Semaphore") {
+            handles[value] = std::move(kind);
         }
-        alignas(8) BYTE type[512] = {};
-        ULONG size = 0;
-        const auto* name = reinterpret_cast<const UNICODE_STRING*>(type);
-        std::wstring kind;
-        if (queryObject != nullptr &&
-            queryObject(reinterpret_cast<HANDLE>(value), kObjectTypeInformation, type, sizeof type,
-                        &size) == 0 &&
-            name->Buffer != nullptr) {
-            kind.assign(name->Buffer, name->Length / sizeof(wchar_t));
-        }
-        if (kind == L"Mutant" || kind == L"Semaphore") {
-            continue;
-        }
-        handles[value] = kind;
     }
     return handles;
 }
@@ -559,12 +619,23 @@ void printStepPoints(std::span<const char* const> names, const std::vector<std::
     }
 }
 
-// What the path's own record must show in every run: no message box, no dialog, no registry
-// key or file left open, and the armed call met.
-void expectPathRecordClean(const FaultRecord& record, std::size_t failing) {
+// MOONLEAF_SWEEP_TRACE names each run before it starts (a run that ends the process is the last
+// one named).
+void announceRun(const FaultRecord& clean, std::size_t failing) {
+    if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
+        std::fprintf(stderr, "%s\n", describeFailure(clean, failing).c_str());
+    }
+}
+
+// What the path's own record must show in every run: no message box, no dialog (unless the path
+// opens one), no registry key or file left open, and the armed call met.
+void expectPathRecordClean(const FaultRecord& record, std::size_t failing,
+                           bool opensDialog = false) {
     EXPECT_TRUE(failing == 0 || record.failed) << "the path took another way";
     EXPECT_EQ(record.messageBoxes, 0);
-    EXPECT_EQ(record.dialogs, 0);
+    if (!opensDialog) {
+        EXPECT_EQ(record.dialogs, 0);
+    }
     EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
     EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
 }
@@ -628,11 +699,8 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNoth
     for (std::size_t n = 1; n <= total + 1; ++n) {
         const std::size_t failing = n <= total ? n : 0; // the last run: nothing fails
         SCOPED_TRACE(describeFailure(cleanRecord, failing));
-        // MOONLEAF_SWEEP_TRACE names each run before it starts (a run that ends the process is
-        // the last one named); MOONLEAF_SWEEP_ALL runs on past a failing run.
-        if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
-            std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, failing).c_str());
-        }
+        // MOONLEAF_SWEEP_ALL runs on past a failing run.
+        announceRun(cleanRecord, failing);
         storeUsersKey(today);
         Session run;
         ASSERT_TRUE(openSession(run, failing, points, nullptr));
@@ -705,9 +773,7 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheAttachLeavesTheItemWholeOnceCallsA
     for (std::size_t n = 1; n <= swept + 1; ++n) {
         const std::size_t failing = n <= swept ? n : 0; // the last run: nothing fails
         SCOPED_TRACE(describeFailure(cleanRecord, failing));
-        if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
-            std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, failing).c_str());
-        }
+        announceRun(cleanRecord, failing);
         storeUsersKey(today);
         const KernelHandles handlesBeforeRun = openKernelHandles();
         Session run;
@@ -821,9 +887,7 @@ TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
 
         for (std::size_t n = 1; n <= total; ++n) {
             SCOPED_TRACE(describeFailure(cleanRecord, n));
-            if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
-                std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, n).c_str());
-            }
+            announceRun(cleanRecord, n);
             storeUsersKey(today);
             Session run;
             ASSERT_TRUE(openQuietSession(run));
@@ -831,10 +895,7 @@ TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
             driveDialog(run.window, command, changeAndConfirm);
             const FaultRecord record = faultRecord();
             ++runs;
-            EXPECT_TRUE(record.failed) << "the dialog took another way";
-            EXPECT_EQ(record.messageBoxes, 0);
-            EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
-            EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+            expectPathRecordClean(record, n, true);
             endRun(run, record, {before, chosen, cleanPixels},
                    [&](const std::wstring& name, const KeyValue&) {
                        return writtenByDialog(*dialog, name);
@@ -900,20 +961,14 @@ TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCa
 
     for (std::size_t n = 1; n <= total; ++n) {
         SCOPED_TRACE(describeFailure(cleanRecord, n));
-        if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
-            std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, n).c_str());
-        }
+        announceRun(cleanRecord, n);
         storeUsersKey(today, true);
         Session run;
         ASSERT_TRUE(openQuietSession(run));
         armFault(n);
         tap(run);
         const FaultRecord record = faultRecord();
-        EXPECT_TRUE(record.failed) << "the tap took another way";
-        EXPECT_EQ(record.messageBoxes, 0);
-        EXPECT_EQ(record.dialogs, 0);
-        EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
-        EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+        expectPathRecordClean(record, n);
         EXPECT_LE(record.starts.size(), 1u);
         for (const StartedProgram& start : record.starts) {
             EXPECT_EQ(start.file, expected.file);
@@ -1033,9 +1088,7 @@ TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
 
         for (std::size_t n = 1; n <= total; ++n) {
             SCOPED_TRACE(describeFailure(cleanRecord, n));
-            if (std::getenv("MOONLEAF_SWEEP_TRACE") != nullptr) {
-                std::fprintf(stderr, "%s\n", describeFailure(cleanRecord, n).c_str());
-            }
+            announceRun(cleanRecord, n);
             storeUsersKey(today);
             Session run;
             ASSERT_TRUE(openQuietSession(run));
@@ -1044,10 +1097,7 @@ TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
                         [&](HWND dialog) { pickAndConfirm(dialog, pick.swatch, n, seen); });
             const FaultRecord record = faultRecord();
             ++runs;
-            EXPECT_TRUE(record.failed) << "the pick took another way";
-            EXPECT_EQ(record.messageBoxes, 0);
-            EXPECT_EQ(record.keysOpen, 0) << "a registry key stayed open";
-            EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
+            expectPathRecordClean(record, n, true);
             // The picked colour's values: a stored one as before the run or the pick, never
             // black or a default; one that was not stored whatever the dialog's OK saves with its
             // group; neither the pick where the pick itself failed.
