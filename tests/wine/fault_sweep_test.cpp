@@ -640,7 +640,7 @@ void expectPathRecordClean(const FaultRecord& record, std::size_t failing,
     EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
 }
 
-// The everyday path: make test sweeps it on the default screen (one to four minutes, as the
+// The everyday path: make test sweeps it on the default screen (one to three minutes, as the
 // machine is loaded), make soak (MOONLEAF_SOAK_CYCLES set) on every device screen. The dialogs
 // on the default screen.
 class ScreenFaultSweep : public FaultSweep {};
