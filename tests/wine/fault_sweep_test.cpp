@@ -47,6 +47,21 @@ std::string narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
 
+// A stored value as a failure shows it: its type and bytes in hexadecimal, or "absent".
+std::string shown(const StoredKey& key, const std::wstring& name) {
+    const auto found = key.find(name);
+    if (found == key.end()) {
+        return "absent";
+    }
+    std::string text = "type " + std::to_string(found->second.type) + ":";
+    for (BYTE b : found->second.bytes) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, " %02x", b);
+        text += digits;
+    }
+    return text;
+}
+
 // The user's key: one month, the second holiday file, font size 7, English, bricks of the
 // rounded square, weeks from Monday, the header colour picked, a tap on a day doing nothing (or,
 // where it starts the scheduler, starting the second one), the second category named, listed in
@@ -590,7 +605,9 @@ void endRun(Session& run, const FaultRecord& record, const Reference& reference,
         EXPECT_TRUE((was != reference.before.end() && was->second == value) ||
                     (picked != reference.chosen.end() && picked->second == value) ||
                     alsoChosen(name, value))
-            << narrow(name) << " written with what the user never chose";
+            << narrow(name) << " written with what the user never chose: " << shown(after, name)
+            << " (before the run " << shown(reference.before, name) << ", after the clean run "
+            << shown(reference.chosen, name) << ")";
     }
     for (const auto& [name, value] : reference.before) {
         if (reference.chosen.count(name) != 0) {
