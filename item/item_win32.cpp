@@ -29,6 +29,10 @@ HICON loadIcon(int id, int width, int height) {
 // them), so that the row comes back without a restart of the Today screen. One load per missing
 // icon and paint, none once they are there.
 void loadMissingIcons() {
+    if (g_library.calendarIcon != nullptr && g_library.previousIcon != nullptr &&
+        g_library.nextIcon != nullptr && g_library.todayIcon != nullptr) {
+        return; // every paint but those after a refused load
+    }
     const ItemIconIds& ids = itemIconIds(GetSystemMetrics(SM_CXSCREEN));
     const int width = iconLoadSide(screenDpiX());
     const int height = iconLoadSide(screenDpiY());

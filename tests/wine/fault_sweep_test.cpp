@@ -657,6 +657,24 @@ void expectPathRecordClean(const FaultRecord& record, std::size_t failing,
     EXPECT_EQ(record.filesOpen, 0) << "a file stayed open";
 }
 
+// One run of body per failure point 1 .. swept, then, where cleanLast, one with nothing failing
+// (0), each under a trace that names its failing call; MOONLEAF_SWEEP_ALL runs on past a failing
+// run, else the sweep stops after it (one failing run shown in full is enough). False when it
+// stopped there.
+bool sweepFailurePoints(const FaultRecord& clean, std::size_t swept, bool cleanLast,
+                        const std::function<void(std::size_t)>& body) {
+    for (std::size_t n = 1; n <= swept + (cleanLast ? 1 : 0); ++n) {
+        const std::size_t failing = n <= swept ? n : 0;
+        SCOPED_TRACE(describeFailure(clean, failing));
+        announceRun(clean, failing);
+        body(failing);
+        if (::testing::Test::HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The everyday path: make test sweeps it on the default screen (one to three minutes, as the
 // machine is loaded), make soak (MOONLEAF_SOAK_CYCLES set) on every device screen. The dialogs
 // on the default screen.
@@ -713,11 +731,8 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNoth
 
     printStepPoints(kStepNames, bounds);
 
-    for (std::size_t n = 1; n <= total + 1; ++n) {
-        const std::size_t failing = n <= total ? n : 0; // the last run: nothing fails
-        SCOPED_TRACE(describeFailure(cleanRecord, failing));
-        // MOONLEAF_SWEEP_ALL runs on past a failing run.
-        announceRun(cleanRecord, failing);
+    // The last run: nothing fails.
+    sweepFailurePoints(cleanRecord, total, true, [&](std::size_t failing) {
         storeUsersKey(today);
         Session run;
         ASSERT_TRUE(openSession(run, failing, points, nullptr));
@@ -728,10 +743,7 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNoth
                [&](const std::wstring& name, const KeyValue& value) {
                    return name == taggedMonth && oneDayTagged(before.at(name), value);
                });
-        if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
-            break; // one failing run shown in full is enough
-        }
-    }
+    });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("fault sweep: %zu failure points in all, %zu runs, %.1f s\n", total, total + 2,
@@ -787,10 +799,8 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheAttachLeavesTheItemWholeOnceCallsA
     // steps' calls are the everyday path's, swept after a clean attach); make soak fails every
     // call of the path.
     const std::size_t swept = soak ? total : bounds[AttachStepLoad];
-    for (std::size_t n = 1; n <= swept + 1; ++n) {
-        const std::size_t failing = n <= swept ? n : 0; // the last run: nothing fails
-        SCOPED_TRACE(describeFailure(cleanRecord, failing));
-        announceRun(cleanRecord, failing);
+    // The last run: nothing fails.
+    sweepFailurePoints(cleanRecord, swept, true, [&](std::size_t failing) {
         storeUsersKey(today);
         const KernelHandles handlesBeforeRun = openKernelHandles();
         Session run;
@@ -801,10 +811,7 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheAttachLeavesTheItemWholeOnceCallsA
                [](const std::wstring&, const KeyValue&) { return false; });
         EXPECT_EQ(handlesOpenedBeyondThreadRecords(handlesBeforeRun), 0)
             << "a kernel handle outlived the library";
-        if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
-            break;
-        }
-    }
+    });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("fault sweep: %zu attach path failure points in all, %zu runs, %.1f s\n", total,
@@ -902,9 +909,7 @@ TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
         std::printf("fault sweep: dialog of command %u %4zu failure points\n", command, total);
         points += total;
 
-        for (std::size_t n = 1; n <= total; ++n) {
-            SCOPED_TRACE(describeFailure(cleanRecord, n));
-            announceRun(cleanRecord, n);
+        const bool swept = sweepFailurePoints(cleanRecord, total, false, [&](std::size_t n) {
             storeUsersKey(today);
             Session run;
             ASSERT_TRUE(openQuietSession(run));
@@ -917,9 +922,9 @@ TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
                    [&](const std::wstring& name, const KeyValue&) {
                        return writtenByDialog(*dialog, name);
                    });
-            if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
-                return;
-            }
+        });
+        if (!swept) {
+            return;
         }
     }
     const double seconds =
@@ -976,9 +981,7 @@ TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCa
     const std::size_t total = cleanRecord.calls.size();
     std::printf("fault sweep: %-28s %4zu failure points\n", "tap on a day, scheduler", total);
 
-    for (std::size_t n = 1; n <= total; ++n) {
-        SCOPED_TRACE(describeFailure(cleanRecord, n));
-        announceRun(cleanRecord, n);
+    sweepFailurePoints(cleanRecord, total, false, [&](std::size_t n) {
         storeUsersKey(today, true);
         Session run;
         ASSERT_TRUE(openQuietSession(run));
@@ -993,10 +996,7 @@ TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCa
         }
         endRun(run, record, {before, chosen, cleanPixels},
                [](const std::wstring&, const KeyValue&) { return false; });
-        if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
-            break;
-        }
-    }
+    });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("fault sweep: tap on a day %zu failure points, %zu runs, %.1f s\n", total, total,
@@ -1103,9 +1103,7 @@ TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
                     pick.swatch.changeButton, pick.command, total);
         points += total;
 
-        for (std::size_t n = 1; n <= total; ++n) {
-            SCOPED_TRACE(describeFailure(cleanRecord, n));
-            announceRun(cleanRecord, n);
+        const bool swept = sweepFailurePoints(cleanRecord, total, false, [&](std::size_t n) {
             storeUsersKey(today);
             Session run;
             ASSERT_TRUE(openQuietSession(run));
@@ -1151,9 +1149,9 @@ TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
                        return isPicked(name) ? pickedAsAllowed(name, after)
                                              : writtenByDialog(*pick.dialog, name);
                    });
-            if (HasFailure() && std::getenv("MOONLEAF_SWEEP_ALL") == nullptr) {
-                return;
-            }
+        });
+        if (!swept) {
+            return;
         }
     }
     const double seconds =
