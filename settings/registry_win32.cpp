@@ -3,6 +3,11 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <vector>
+
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "texts are UTF-16 on this platform");
 
 namespace {
@@ -28,6 +33,22 @@ RegStatus toStatus(LONG result) {
         return RegStatus::Failed;
     }
 }
+
+// Whether a value is no text, or a text whose last counted character is a null (or that has
+// none): the platform stores such a value exactly as given.
+bool endsInNull(uint32_t type, const BYTE* bytes, uint32_t size) {
+    if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ) {
+        return true;
+    }
+    if (size < 2) {
+        return size == 0;
+    }
+    const uint32_t last = (size / 2 - 1) * 2;
+    return bytes[last] == 0 && bytes[last + 1] == 0;
+}
+
+// The longest text written through a copy on the stack: every text of the item key's settings.
+constexpr std::size_t kPaddedTextCapacity = 64;
 
 } // namespace
 
@@ -79,8 +100,29 @@ RegStatus regQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* 
 RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data,
                       uint32_t size) {
     ++g_registryOperations.sets;
-    return toStatus(
-        RegSetValueExW(toHkey(key), wide(name), 0, type, static_cast<const BYTE*>(data), size));
+    const auto* bytes = static_cast<const BYTE*>(data);
+    if (!endsInNull(type, bytes, size)) {
+        // The desktop registry reads one character past a text whose last counted character is
+        // not a null, and when that one is a null stores it too: the stored size would depend on
+        // whatever lies behind the caller's bytes (the item's texts, "11" in 4 bytes, came out
+        // as 6 bytes now and then). Behind a copy, two bytes that are no null keep it exact.
+        BYTE padded[kPaddedTextCapacity];
+        if (size + 2 <= sizeof padded) {
+            std::memcpy(padded, bytes, size);
+            padded[size] = 0xFF;
+            padded[size + 1] = 0xFF;
+            return toStatus(RegSetValueExW(toHkey(key), wide(name), 0, type, padded, size));
+        }
+        std::vector<BYTE> copy;
+        try {
+            copy.assign(bytes, bytes + size);
+            copy.resize(size + 2u, 0xFF);
+        } catch (const std::bad_alloc&) {
+            return RegStatus::Failed;
+        }
+        return toStatus(RegSetValueExW(toHkey(key), wide(name), 0, type, copy.data(), size));
+    }
+    return toStatus(RegSetValueExW(toHkey(key), wide(name), 0, type, bytes, size));
 }
 
 RegStatus regDeleteValue(RegKey key, const char16_t* name) {

@@ -290,17 +290,6 @@ void pressKeys(std::initializer_list<WORD> keys) {
 // "R&D": an ampersand is a letter of a name, shown as written.
 const wchar_t* const kNames[6] = {L"Birthdays", L"Paydays", L"誕生日", L"R&D", L"", L"Bins"};
 
-// The item's uilang, as the item stores it: a text without its terminating null.
-void storeInterfaceLanguage(const wchar_t* uilang) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
-                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, L"uilang", 0, REG_SZ, reinterpret_cast<const BYTE*>(uilang),
-                   static_cast<DWORD>(lstrlenW(uilang) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
-
 class LabelsmithTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -308,7 +297,7 @@ class LabelsmithTest : public ::testing::Test {
         for (int n = 1; n <= 6; ++n) {
             storeName(n, kNames[n - 1]);
         }
-        storeInterfaceLanguage(L"2");
+        ASSERT_TRUE(writeItemText(L"uilang", L"2"));
     }
     void TearDown() override {
         for (HWND dialog : {findDialog(kRenameCaption), findDialog(kAboutCaption),
@@ -600,7 +589,7 @@ TEST(ScreenLabelsmithPainter, WithoutTheLaunchCodeOnlyTheErrorText) {
 // With the item's interface in English (uilang 1), read at start: the English menu bar, rename
 // dialog and about box, and without the launch code the English error text.
 TEST_F(LabelsmithTest, WithTheItemInEnglishItSpeaksEnglish) {
-    storeInterfaceLanguage(L"1");
+    ASSERT_TRUE(writeItemText(L"uilang", L"1"));
     ASSERT_TRUE(start(running, L"57"));
     PostMessageW(running.window, WM_LBUTTONDOWN, MK_LBUTTON,
                  MAKELPARAM(screen.buttonLeft + 5, screen.tops[3] + 5));

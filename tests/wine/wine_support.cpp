@@ -3,6 +3,8 @@
 #include "item/item_win32.h"
 #include "item/painter_win32.h"
 #include "item/shell_state.h"
+#include "settings/registry.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 #include <sstream>
@@ -135,14 +137,13 @@ StoredKey storedItemKey() {
 }
 
 bool writeItemText(const wchar_t* name, const wchar_t* text) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf", 0,
-                        nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    RegKey key;
+    if (regCreateKey(kItemKeyPath, key) != RegStatus::Ok) {
         return false;
     }
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                   static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    regSetValue(key, reinterpret_cast<const char16_t*>(name), kRegSz, text,
+                static_cast<uint32_t>(wcslen(text) * sizeof(wchar_t)));
+    regCloseKey(key);
     return true;
 }
 

@@ -52,8 +52,8 @@ struct KeyValue {
 using StoredKey = std::map<std::wstring, KeyValue>;
 
 StoredKey storedItemKey();
-// Writes a text value of the item key as the item writes its texts: REG_SZ without a terminating
-// null. False when the key cannot be made.
+// Writes a text value of the item key as the item writes its texts, through its registry layer:
+// REG_SZ without a terminating null. False when the key cannot be made.
 bool writeItemText(const wchar_t* name, const wchar_t* text);
 // The item's folder under Program Files, where its holiday and language files lie.
 std::wstring itemFolder();
