@@ -34,9 +34,9 @@ RegStatus toStatus(LONG result) {
     }
 }
 
-// Whether a value is no text, or a text whose last counted character is a null (or that has
-// none): the platform stores such a value exactly as given.
-bool endsInNull(uint32_t type, const BYTE* bytes, uint32_t size) {
+// Whether the platform stores a value exactly as given: it is no text, or a text whose last
+// counted character is a null (or that has none).
+bool storedAsGiven(uint32_t type, const BYTE* bytes, uint32_t size) {
     if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ) {
         return true;
     }
@@ -101,7 +101,7 @@ RegStatus regSetValue(RegKey key, const char16_t* name, uint32_t type, const voi
                       uint32_t size) {
     ++g_registryOperations.sets;
     const auto* bytes = static_cast<const BYTE*>(data);
-    if (!endsInNull(type, bytes, size)) {
+    if (!storedAsGiven(type, bytes, size)) {
         // The desktop registry reads one character past a text whose last counted character is
         // not a null, and when that one is a null stores it too: the stored size would depend on
         // whatever lies behind the caller's bytes (the item's texts, "11" in 4 bytes, came out

@@ -451,6 +451,17 @@ std::vector<COLORREF> freshItemPixels() {
     return pixels;
 }
 
+// The end of a clean run: with nothing failing, a refresh query and a paint, whose picture every
+// failing run must show again once the calls are answered; then the session closed.
+std::vector<COLORREF> finishCleanRun(Session& clean) {
+    armFault(0);
+    query(clean);
+    paint(clean);
+    std::vector<COLORREF> pixels = itemPixels(clean.window);
+    closeSession(clean);
+    return pixels;
+}
+
 // Where the test program's own shell, created over the same key, draws the two days.
 Points dayPoints() {
     Points points;
@@ -744,8 +755,7 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheEverydayPathLosesLeaksAndShowsNoth
                    return name == taggedMonth && oneDayTagged(before.at(name), value);
                });
     });
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = secondsSince(started);
     std::printf("fault sweep: %zu failure points in all, %zu runs, %.1f s\n", total, total + 2,
                 seconds);
 }
@@ -783,11 +793,7 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheAttachLeavesTheItemWholeOnceCallsA
                   1)
             << "the menu lacks the day kind of command " << dayKind;
     }
-    armFault(0);
-    query(clean);
-    paint(clean);
-    const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
-    closeSession(clean);
+    const std::vector<COLORREF> cleanPixels = finishCleanRun(clean);
     ASSERT_EQ(handlesOpenedBeyondThreadRecords(handlesBefore), 0)
         << "the clean run keeps kernel handles";
     const StoredKey chosen = storedItemKey();
@@ -812,8 +818,7 @@ TEST_F(ScreenFaultSweep, EveryFailingCallOfTheAttachLeavesTheItemWholeOnceCallsA
         EXPECT_EQ(handlesOpenedBeyondThreadRecords(handlesBeforeRun), 0)
             << "a kernel handle outlived the library";
     });
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = secondsSince(started);
     std::printf("fault sweep: %zu attach path failure points in all, %zu runs, %.1f s\n", total,
                 swept + 3, seconds);
 }
@@ -899,11 +904,7 @@ TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
         armFault(0);
         ASSERT_TRUE(driveDialog(clean.window, command, changeAndConfirm));
         const FaultRecord cleanRecord = faultRecord();
-        armFault(0);
-        query(clean);
-        paint(clean);
-        const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
-        closeSession(clean);
+        const std::vector<COLORREF> cleanPixels = finishCleanRun(clean);
         const StoredKey chosen = storedItemKey();
         const std::size_t total = cleanRecord.calls.size();
         std::printf("fault sweep: dialog of command %u %4zu failure points\n", command, total);
@@ -927,8 +928,7 @@ TEST_F(FaultSweep, EachDialogOpenedChangedAndConfirmedUnderEveryFailingCall) {
             return;
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = secondsSince(started);
     std::printf("fault sweep: %zu dialog failure points in all, %zu runs, %.1f s\n", points, runs,
                 seconds);
 }
@@ -970,10 +970,7 @@ TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCa
     tap(clean);
     ASSERT_FALSE(HasFailure());
     const FaultRecord cleanRecord = faultRecord();
-    query(clean);
-    paint(clean);
-    const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
-    closeSession(clean);
+    const std::vector<COLORREF> cleanPixels = finishCleanRun(clean);
     const StoredKey chosen = storedItemKey();
     ASSERT_EQ(cleanRecord.starts.size(), 1u) << "the clean tap started no scheduler";
     EXPECT_EQ(cleanRecord.starts[0].file, expected.file);
@@ -997,8 +994,7 @@ TEST_F(FaultSweep, ATapOnADayStartsTheSchedulerOnceOrNotAtAllUnderEveryFailingCa
         endRun(run, record, {before, chosen, cleanPixels},
                [](const std::wstring&, const KeyValue&) { return false; });
     });
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = secondsSince(started);
     std::printf("fault sweep: tap on a day %zu failure points, %zu runs, %.1f s\n", total, total,
                 seconds);
 }
@@ -1073,11 +1069,7 @@ TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
             pickAndConfirm(dialog, pick.swatch, 0, cleanSeen);
         }));
         const FaultRecord cleanRecord = faultRecord();
-        armFault(0);
-        query(clean);
-        paint(clean);
-        const std::vector<COLORREF> cleanPixels = itemPixels(clean.window);
-        closeSession(clean);
+        const std::vector<COLORREF> cleanPixels = finishCleanRun(clean);
         const StoredKey chosen = storedItemKey();
         // The values the pick stores: those that hold the picked colour now and did not before.
         std::vector<std::wstring> picked;
@@ -1154,8 +1146,7 @@ TEST_F(FaultSweep, EachColourPickStoresThePickedColourOrKeepsTheStoredOne) {
             return;
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = secondsSince(started);
     std::printf("fault sweep: %zu colour pick failure points in all, %zu runs, %.1f s\n", points,
                 runs, seconds);
 }

@@ -419,8 +419,7 @@ TEST_F(LabelsmithFaultSweep, EveryFailingCallOfStartRenameOkLeavesTheNamesWholeA
     for (const auto& [call, count] : byCall) {
         std::printf("fault sweep: labelsmith %-24s %4d failure points\n", call.c_str(), count);
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = secondsSince(started);
     std::printf("fault sweep: labelsmith %zu failure points in all, %zu runs, %.1f s\n",
                 calls.size(), calls.size() + 2, seconds);
 }

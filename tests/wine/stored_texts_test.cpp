@@ -26,23 +26,10 @@ std::vector<BYTE> utf16(const std::u16string& text) {
     return bytes;
 }
 
-KeyValue storedValue(const wchar_t* path, const wchar_t* name) {
-    KeyValue value;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return value;
-    }
-    DWORD size = 0;
-    if (RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &size) == ERROR_SUCCESS) {
-        value.bytes.resize(size);
-        if (RegQueryValueExW(key, name, nullptr, &value.type, value.bytes.data(), &size) !=
-            ERROR_SUCCESS) {
-            value = {};
-        }
-        value.bytes.resize(size);
-    }
-    RegCloseKey(key);
-    return value;
+// A value as the key holds it (type 0 and no bytes where it holds none), read by its path.
+KeyValue valueIn(const StoredKey& key, const std::wstring& path, const std::wstring& name) {
+    const auto found = key.find(path + L"|" + name);
+    return found != key.end() ? found->second : KeyValue{};
 }
 
 // Each value written from a buffer with nulls behind the counted bytes: the key holds exactly
@@ -77,8 +64,8 @@ TEST(StoredTexts, TheRegistryLayerStoresExactlyTheBytesItIsGivenWhateverFollowsT
                               static_cast<uint32_t>(c.bytes.size())),
                   RegStatus::Ok);
         regCloseKey(key);
-        const KeyValue stored =
-            storedValue(reinterpret_cast<const wchar_t*>(kScratchPath), L"value");
+        const std::wstring scratch = reinterpret_cast<const wchar_t*>(kScratchPath);
+        const KeyValue stored = valueIn(storedKeyAt(scratch), scratch, L"value");
         EXPECT_EQ(stored.type, c.type);
         EXPECT_EQ(stored.bytes, c.bytes);
     }
@@ -96,6 +83,7 @@ TEST(StoredTexts, TheFirstPaintWritesEveryTextOfTheMainGroupWithoutANull) {
                  static_cast<int>(hosted.listItem.cyp), SWP_NOZORDER | SWP_NOMOVE);
     RedrawWindow(hosted.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     closeHostedItem(hosted);
+    const StoredKey key = storedItemKey();
     int texts = 0;
     for (const SettingValue& row : settingValuesOf(SettingsGroup::Main)) {
         if (row.form != ValueForm::DigitText && row.form != ValueForm::TwoDigitText &&
@@ -105,8 +93,7 @@ TEST(StoredTexts, TheFirstPaintWritesEveryTextOfTheMainGroupWithoutANull) {
         ++texts;
         const std::wstring name = reinterpret_cast<const wchar_t*>(row.name);
         SCOPED_TRACE(std::string(name.begin(), name.end()));
-        const KeyValue stored =
-            storedValue(reinterpret_cast<const wchar_t*>(kItemKeyPath), name.c_str());
+        const KeyValue stored = valueIn(key, reinterpret_cast<const wchar_t*>(kItemKeyPath), name);
         EXPECT_EQ(stored.type, static_cast<DWORD>(REG_SZ));
         EXPECT_EQ(stored.bytes.size(), row.form == ValueForm::DigitText ? 2u : 4u);
     }

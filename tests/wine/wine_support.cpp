@@ -130,10 +130,14 @@ void deleteItemKey() {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today\\Items\\Moonleaf");
 }
 
-StoredKey storedItemKey() {
+StoredKey storedKeyAt(const std::wstring& path) {
     StoredKey stored;
-    readKeyInto(HKEY_LOCAL_MACHINE, reinterpret_cast<const wchar_t*>(kItemKeyPath), stored);
+    readKeyInto(HKEY_LOCAL_MACHINE, path, stored);
     return stored;
+}
+
+StoredKey storedItemKey() {
+    return storedKeyAt(reinterpret_cast<const wchar_t*>(kItemKeyPath));
 }
 
 bool writeItemText(const wchar_t* name, const wchar_t* text) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 // a menu that opens): a bound against a hang, never a margin that a test relies on. Waits end as
 // soon as the awaited thing is there, so a busy machine only makes them longer.
 constexpr DWORD kPatienceMs = 60000;
+
+// The seconds since a moment of the steady clock, for the figures a test prints.
+inline double secondsSince(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
 
 // Waits up to timeoutMs for a condition, checking every 20 ms.
 template <typename Condition> bool waitFor(Condition condition, DWORD timeoutMs) {
@@ -52,6 +58,8 @@ struct KeyValue {
 using StoredKey = std::map<std::wstring, KeyValue>;
 
 StoredKey storedItemKey();
+// The same of any key below HKEY_LOCAL_MACHINE: its values and those of every key below it.
+StoredKey storedKeyAt(const std::wstring& path);
 // Writes a text value of the item key as the item writes its texts, through its registry layer:
 // REG_SZ without a terminating null. False when the key cannot be made.
 bool writeItemText(const wchar_t* name, const wchar_t* text);
